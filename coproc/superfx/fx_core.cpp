@@ -1,0 +1,1 @@
+// SuperFX core.

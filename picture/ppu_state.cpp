@@ -1,0 +1,1 @@
+// Picture-unit state records.

@@ -1,0 +1,7 @@
+// Paths of the assembled test ROMs and of ../shared/testroms.
+#pragma once
+#include <string>
+
+std::string test_rom_path(const std::string& name);
+std::string public_testroms_dir();
+bool public_testroms_present();

@@ -1,0 +1,2 @@
+// kestrel-run: the headless runner.
+int main() { return 2; }

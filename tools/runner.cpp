@@ -1,0 +1,2 @@
+// The headless run shared by kestrel-run and the tests.
+#include "tools/runner.h"
