@@ -1,1 +1,0 @@
-// Picture-unit state records.
