@@ -1,11 +1,14 @@
 // Headless platform layer for kestrel-run and the tests: two in-memory screen
-// pages, a key mask set by the runner, and hooks that do nothing.
-#include "frontend/platform.h"
+// pages, a key mask set by the runner, and hooks that only record their value.
 #include "tools/headless_platform.h"
+#include "frontend/draw.h"
 
-HeadlessPlatform headless;
+HeadlessPlatform headless = {{}, 0, 1, 0, 0, 0, 0, 0};
 
 void video_init() {
+    set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+    port_state.video_ready = 1;
+    port_state.real_double_buffer = 1;
     screen_buffers[0] = headless.pages[headless.back_page];
 }
 void flip_screen() {
@@ -14,7 +17,8 @@ void flip_screen() {
     headless.flips += 1;
     screen_buffers[0] = headless.pages[headless.back_page];
 }
-uint32_t read_key_mask() { return headless.key_mask; }
-void platform_set_volume(int) {}
-void platform_set_cpu_clock(int) {}
+void refresh_shown_page() { headless.refreshes += 1; }
+uint32_t read_key_mask(int) { return headless.key_mask; }
+void platform_set_volume(int volume) { headless.last_volume = volume; }
+void platform_set_cpu_clock(int mhz) { headless.last_cpu_clock = mhz; }
 void platform_shutdown() {}

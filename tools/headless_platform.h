@@ -1,4 +1,5 @@
-// State of the headless platform layer.
+// State of the headless platform layer: two in-memory screen pages and the
+// key mask that the runner or a test sets.
 #pragma once
 #include <cstdint>
 #include "frontend/platform.h"
@@ -8,7 +9,13 @@ struct HeadlessPlatform {
     int back_page;
     int shown_page;
     uint32_t flips;
+    uint32_t refreshes;
     uint32_t key_mask;
+    int last_volume;
+    int last_cpu_clock;
 };
 
 extern HeadlessPlatform headless;
+
+// The page the last flip showed.
+inline const uint16_t* headless_shown_page() { return headless.pages[headless.shown_page]; }
