@@ -36,6 +36,27 @@ constexpr uint32_t VRAM_SIZE = 0x10000;
 constexpr uint32_t IO_REGISTER_SIZE = 0x8000;
 constexpr uint32_t MAX_ROM_SIZE = 0x600000;
 constexpr uint32_t ROM_ALLOCATION_SIZE = 0x608200;  // register file + 6 MB + copier header
+constexpr uint32_t ROM_OFFSET = 0x8000;              // rom = io_registers + ROM_OFFSET
+constexpr uint32_t C4_RAM_OFFSET = 0x410000;         // c4_ram = rom + C4_RAM_OFFSET
+
+// A block entry's pointer may address a whole 64 KB bank of which only one
+// 4 KB block lies in the buffer, and code may run through all of that bank
+// and a few bytes past its end. Every buffer reachable through a host
+// pointer therefore carries zero-filled guards: the instruction fetch and the
+// unsplit word store at an 8 KB edge stay inside the allocation, and a
+// program that runs off a buffer meets 0x00 (BRK), which leaves through the
+// vector.
+constexpr uint32_t HOST_GUARD_FRONT = 0x10000;
+constexpr uint32_t HOST_GUARD_BACK = 0x10000 + 16;
+
+// Storage for a fixed buffer that a layout maps through host pointers (the
+// standard LoROM expansion RAM): use bytes, never the guards.
+template <uint32_t N>
+struct GuardedBuffer {
+    uint8_t front_guard[HOST_GUARD_FRONT];
+    uint8_t bytes[N];
+    uint8_t back_guard[HOST_GUARD_BACK];
+};
 
 struct MemoryMap {
     uint8_t* ram;
@@ -73,7 +94,20 @@ struct MemoryMap {
     uint8_t* sdd1_pack_data;
     uint32_t sdd1_pack_count;
     uint32_t sdd1_pack_data_size;
+
+    // Raw allocations behind the guarded buffers (what free_memory frees).
+    uint8_t* ram_allocation;
+    uint8_t* sram_allocation;
+    uint8_t* vram_allocation;
+    uint8_t* rom_allocation;
+    // 1 once init_memory has succeeded; loads are refused while it is 0.
+    uint8_t initialised;
 };
+
+// The largest sram_mask the 128 KB battery-RAM buffer allows; a mask from a
+// cartridge header is limited to it where it is set.
+constexpr uint32_t SRAM_MASK_LIMIT = SRAM_BUFFER_SIZE - 1;
+constexpr uint32_t clamp_sram_mask(uint32_t mask) { return mask > SRAM_MASK_LIMIT ? SRAM_MASK_LIMIT : mask; }
 
 extern MemoryMap memory;
 
