@@ -3,7 +3,9 @@
 // and the renderer's tile caches once at start-up; free_memory releases them.
 #include "core/bus.h"
 #include "coproc/coproc.h"
+#include "picture/ppu_state.h"
 #include <cstdlib>
+#include <cstring>
 
 MemoryMap memory;
 uint8_t* register_file;
@@ -33,10 +35,18 @@ int init_memory(MemoryMap& map) {
     map.sram_allocation = allocate_guarded(SRAM_BUFFER_SIZE, &map.sram);
     map.vram_allocation = allocate_guarded(VRAM_SIZE, &map.vram);
     map.rom_allocation = allocate_guarded(ROM_ALLOCATION_SIZE, &map.io_registers);
-    if (!map.ram_allocation || !map.sram_allocation || !map.vram_allocation || !map.rom_allocation) {
+    TileCacheBuffers& caches = ppu_render.tile_cache;
+    bool caches_ok = true;
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth) {
+        caches.slots[depth] = static_cast<uint8_t*>(std::malloc(TILE_CACHE_BYTES[depth]));
+        caches.status[depth] = static_cast<uint8_t*>(std::malloc(TILE_STATUS_BYTES[depth]));
+        caches_ok = caches_ok && caches.slots[depth] && caches.status[depth];
+    }
+    if (!map.ram_allocation || !map.sram_allocation || !map.vram_allocation || !map.rom_allocation || !caches_ok) {
         free_memory(map);
         return 0;
     }
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth) std::memset(caches.status[depth], 0, TILE_STATUS_BYTES[depth]);
     map.rom = map.io_registers + ROM_OFFSET;
     map.c4_ram = map.rom + C4_RAM_OFFSET;
     // The window $2224 = 0 selects, so that $6000-$7FFF of an SA-1 cartridge
@@ -64,6 +74,10 @@ void free_memory(MemoryMap& map) {
     release(map.sram_allocation);
     release(map.vram_allocation);
     release(map.rom_allocation);
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth) {
+        release(ppu_render.tile_cache.slots[depth]);
+        release(ppu_render.tile_cache.status[depth]);
+    }
     release(map.sdd1_pack_index);
     release(map.sdd1_pack_data);
     map.ram = map.sram = map.vram = map.io_registers = map.rom = map.c4_ram = nullptr;

@@ -4,6 +4,7 @@
 #include "core/bus.h"
 #include "core/cpu_state.h"
 #include "coproc/coproc.h"
+#include "picture/ppu_state.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -344,7 +345,14 @@ TEST(MemoryInit, PublishesBuffersWithZeroGuardsAndFreesThem) {
     }
     EXPECT_EQ(memory.ram[WORK_RAM_SIZE + HOST_GUARD_BACK - 1], 0);
     EXPECT_EQ(memory.io_registers[ROM_ALLOCATION_SIZE + HOST_GUARD_BACK - 1], 0);
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth) {
+        ASSERT_NE(ppu_render.tile_cache.slots[depth], nullptr);
+        ASSERT_NE(ppu_render.tile_cache.status[depth], nullptr);
+        EXPECT_EQ(ppu_render.tile_cache.status[depth][TILE_STATUS_BYTES[depth] - 1], 0);
+    }
     free_memory(memory);
+    EXPECT_EQ(ppu_render.tile_cache.slots[0], nullptr);
+    EXPECT_EQ(ppu_render.tile_cache.status[2], nullptr);
     EXPECT_EQ(memory.ram, nullptr);
     EXPECT_EQ(memory.rom, nullptr);
     EXPECT_EQ(memory.io_registers, nullptr);
