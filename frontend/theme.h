@@ -1,4 +1,5 @@
-// The theme: its images and text colours, loaded from "themes/<name>.ini".
+// The theme: its images and text colours, loaded from "themes/<name>.ini",
+// with the built-in pictures and default colours when there is none.
 #pragma once
 #include <cstdint>
 #include "frontend/image.h"
@@ -22,6 +23,13 @@ struct ThemeColours {
 
 extern ThemeImages theme_images;
 extern ThemeColours theme_colours;
+
+constexpr char THEMES_FOLDER[] = "themes";
+
+// "RGB(r, g, b)" with components 0-255 as RGB565; -1 when it is not that.
+int parse_theme_colour(const char* text);
+// A theme or bitmap name is a plain file name: no '/', no "..", not empty.
+bool theme_name_is_safe(const char* name);
 
 int read_theme_colour(const char* file, const char* key);
 int load_theme(const char* name);
