@@ -1,5 +1,5 @@
 // The program's own menu pictures (header, highlight bar, background tile) in
-// their stored form, and the floppy-disk icon of unsaved battery RAM.
+// their stored form.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,3 @@ constexpr uint16_t stored_to_rgb565(uint16_t word) {
 void draw_builtin_header(uint16_t* out);
 void draw_builtin_bar(uint16_t* out);
 void draw_builtin_tile(uint16_t* out);
-
-// 16x16 RGB565, row by row.
-extern const uint16_t sram_indicator_icon[256];

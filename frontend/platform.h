@@ -56,6 +56,9 @@ void flip_screen();
 // do where the screen is a real double buffer.
 void refresh_shown_page();
 uint32_t read_key_mask(int unused = 0);
+// Paces the menus' key polls to about 60 a second (the handheld's display
+// rate); the game's run loops never call it.
+void platform_pace_menu_poll();
 void platform_set_volume(int volume);
 void platform_set_cpu_clock(int mhz);
 void platform_shutdown();

@@ -3,7 +3,7 @@
 #include "tools/headless_platform.h"
 #include "frontend/draw.h"
 
-HeadlessPlatform headless = {{}, 0, 1, 0, 0, 0, 0, 0};
+HeadlessPlatform headless = {{}, 0, 1, 0, 0, 0, 0, 0, nullptr, 0};
 
 void video_init() {
     set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
@@ -19,6 +19,10 @@ void flip_screen() {
 }
 void refresh_shown_page() { headless.refreshes += 1; }
 uint32_t read_key_mask(int) { return headless.key_mask; }
+void platform_pace_menu_poll() {
+    headless.menu_polls += 1;
+    if (headless.menu_poll_hook) headless.menu_poll_hook();
+}
 void platform_set_volume(int volume) { headless.last_volume = volume; }
 void platform_set_cpu_clock(int mhz) { headless.last_cpu_clock = mhz; }
 void platform_shutdown() {}

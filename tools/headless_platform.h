@@ -13,6 +13,10 @@ struct HeadlessPlatform {
     uint32_t key_mask;
     int last_volume;
     int last_cpu_clock;
+    // Called at every menu poll, before the keys are read: lets a test script
+    // the keys poll by poll. The headless menus do not wait.
+    void (*menu_poll_hook)();
+    uint32_t menu_polls;
 };
 
 extern HeadlessPlatform headless;
