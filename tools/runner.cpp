@@ -10,6 +10,7 @@
 #include "core/frontend_hooks.h"
 #include "core/memory_map.h"
 #include "core/rom_loader.h"
+#include "frontend/options.h"
 #include "picture/picture.h"
 #include "picture/ppu_state.h"
 #include "sound/sound_unit.h"
@@ -26,29 +27,12 @@ namespace {
 struct RunnerState {
     bool initialised;
     bool memory_ready;
-    uint8_t options[64];
     uint16_t fallback_picture[SCREEN_PIXELS];
     uint16_t subscreen[SCREEN_PIXELS * 2];
     uint8_t depth[155648];
 };
 
 RunnerState runner;
-
-// The option record's defaults for the bytes the run reads.
-void default_options(uint8_t* o) {
-    std::memset(o, 0, 64);
-    o[0x00] = 1;
-    o[0x01] = 1;
-    o[0x02] = 1;
-    o[0x03] = 8;
-    std::memset(o + 0x04, 0xFF, 0x20);
-    o[0x26] = 1;
-    o[0x29] = 1;
-    o[0x2D] = 100;
-    o[0x2F] = 1;
-    o[0x37] = 1;
-    o[0x39] = 1;
-}
 
 std::string sram_file_path() {
     char cwd[4096];
@@ -137,8 +121,10 @@ RunResult run_headless(const RunnerOptions& options) {
     runner_init();
     mkdir("sram", 0777);
 
-    uint8_t* o = runner.options;
-    default_options(o);
+    // The record's defaults over a cleared record, then the bytes asked for.
+    std::memset(&menu_options, 0, sizeof menu_options);
+    set_default_settings();
+    uint8_t* o = reinterpret_cast<uint8_t*>(&menu_options);
     for (const auto& [offset, value] : options.option_bytes) o[offset & 63] = static_cast<uint8_t>(value);
 
     settings.apply_speed_hacks = o[0x37];
