@@ -21,6 +21,7 @@ struct Sa1State {
     uint8_t* wait_address;
     uint8_t* wait_byte_1;
     uint8_t* wait_byte_2;
+    uint8_t conversion_counter;  // non-zero while character conversion 1 is armed
 };
 
 extern FxSetup fx_setup;

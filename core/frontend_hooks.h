@@ -4,7 +4,7 @@
 #include <cstdint>
 
 void port_message(int level, int code, const char* text);
-uint16_t read_joypad(int pad);
+uint32_t read_joypad(int pad);
 // "./" + base name of the loaded image without its last extension + extension.
 const char* make_rom_filename(const char* extension);
 void load_sdd1_packs();

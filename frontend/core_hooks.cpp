@@ -6,7 +6,7 @@
 
 void port_message(int, int, const char* text) { std::printf("%s\n", text); }
 
-uint16_t read_joypad(int) { return 0; }
+uint32_t read_joypad(int) { return 0; }
 
 const char* make_rom_filename(const char* extension) {
     static char name[4096];
