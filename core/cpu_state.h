@@ -92,4 +92,4 @@ extern CpuState cpu;
 extern CpuDecodeState cpu_decode;
 extern uint32_t effective_address;
 // Four tables of 256 handlers back to back: M1X1 (and emulation), M1X0, M0X1, M0X0.
-extern OpcodeHandler cpu_opcode_tables[4 * 256];
+extern const OpcodeHandler (&cpu_opcode_tables)[4 * 256];
