@@ -6,3 +6,5 @@ int load_rom_file(MemoryMap&, const char*) { return 0; }
 void deinterleave_rom() {}
 int load_battery_ram(MemoryMap&, const char*) { return 1; }
 int save_battery_ram(MemoryMap&, const char*) { return 0; }
+#include "core/game_quirks.h"
+GameQuirks game_quirks;

@@ -14,5 +14,4 @@ void set_core_defaults() {
     settings.idle_loop_skip = 1;
     settings.idle_skip_allowed = 1;
     settings.apply_speed_hacks = 1;
-    settings.delayed_raster_fx = 1;
 }

@@ -30,8 +30,6 @@ struct CoreSettings {
     uint8_t sdd1_builtin_decoder;
     // picture and compatibility
     uint8_t transparencies;
-    // "Delayed Raster FX" option, copied from the option record before each run.
-    uint8_t delayed_raster_fx;
     uint32_t ignore_flags;
     uint8_t apply_speed_hacks;
     // per-game quirks

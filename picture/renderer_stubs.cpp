@@ -1,7 +1,6 @@
 // Placeholder frame driver until the renderer exists.
 #include "picture/picture.h"
 
-int init_renderer() { return 1; }
 void begin_frame_render() {}
 void capture_line_registers(int) {}
 void render_pending_lines() {}

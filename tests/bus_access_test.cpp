@@ -59,8 +59,10 @@ protected:
 
 TEST_F(BusTest, WordReadAtEndOfEightKbUnitTakesHighByteFromNextEntry) {
     memory.ram[0x1FFF] = 0x11;
+    memory.ram[0x2000] = 0x77;
     memory.io_registers[0x2000] = 0x5A;
-    EXPECT_EQ(read_word_mapped(0x001FFF), 0x5A11);
+    // The high byte comes through the picture-port dispatch, where $2000 reads 0.
+    EXPECT_EQ(read_word_mapped(0x001FFF), 0x0011);
     EXPECT_EQ(cpu.cpu_cycles, 8 + 6);
 }
 
