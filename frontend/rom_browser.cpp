@@ -49,8 +49,11 @@ void move_to(RomBrowserState& b, int index) {
     drop_preview(b);
 }
 
-// The highlighted entry's screenshot, PREVIEW_HEIGHT rows high.
-void load_preview(RomBrowserState& b, const char* name) {
+}  // namespace
+
+bool load_rom_preview(RomBrowserState& b, const char* name) {
+    image_free(b.preview);
+    b.preview = nullptr;
     char png[ROM_NAME_SIZE + 8];
     char path[FILE_PATH_SIZE];
     RgbaImage* shot = nullptr;
@@ -62,7 +65,10 @@ void load_preview(RomBrowserState& b, const char* name) {
     image_free(shot);
     b.preview_x = PREVIEW_START_X;
     if (!b.preview) b.preview_failed = 1;
+    return b.preview != nullptr;
 }
+
+namespace {
 
 void delete_highlighted(RomBrowserState& b) {
     RomEntry& entry = rom_list.entries[b.highlight];
@@ -230,7 +236,7 @@ int rom_browser(int mode) {
         if (result >= 0) break;
         const RomEntry& e = rom_list.entries[b.highlight];
         if (b.highlight >= ROM_FIXED_ROWS && !b.preview && !b.preview_failed && --b.preview_countdown <= 0)
-            load_preview(b, e.name);
+            load_rom_preview(b, e.name);
         draw_browser(b, title);
         scroll_long_name(b);
         present_menu_screen();

@@ -67,5 +67,9 @@ bool enter_folder(char* folder, int size, const char* name);
 // Removes row index, later rows moving up.
 void remove_rom_entry(RomList& list, int index);
 
+// Loads the preview of a highlighted entry: its screenshot scaled to 176 rows;
+// false (and the failed flag) when there is none.
+bool load_rom_preview(RomBrowserState& browser, const char* name);
+
 int scan_rom_directory();
 int rom_browser(int mode);

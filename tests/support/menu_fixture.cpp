@@ -3,6 +3,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/menu_kit.h"
 #include "frontend/platform.h"
+#include "frontend/screenshot.h"
 #include "frontend/theme.h"
 #include "tools/headless_platform.h"
 #include <sys/stat.h>
@@ -19,6 +20,7 @@ struct MenuScript {
     std::vector<uint32_t> masks;
     size_t next;
     int idle_after;
+    std::function<void(size_t)> on_poll;
 };
 
 MenuScript script;
@@ -27,6 +29,7 @@ uint16_t work_picture[SCREEN_PIXELS];
 constexpr int IDLE_POLLS_AFTER_SCRIPT = 5000;
 
 void next_keys() {
+    if (script.on_poll) script.on_poll(script.next);
     if (script.next < script.masks.size()) {
         headless.key_mask = script.masks[script.next++];
         return;
@@ -37,8 +40,8 @@ void next_keys() {
 
 }  // namespace
 
-void start_menu_script(const std::vector<uint32_t>& masks) {
-    script = {masks, 0, 0};
+void start_menu_script(const std::vector<uint32_t>& masks, std::function<void(size_t)> on_poll) {
+    script = {masks, 0, 0, std::move(on_poll)};
     headless.menu_poll_hook = next_keys;
 }
 
@@ -77,6 +80,8 @@ MenuWorkFolder::MenuWorkFolder() {
     std::snprintf(default_rom_dir, sizeof default_rom_dir, "%s", path_.c_str());
     std::snprintf(rom_dir, sizeof rom_dir, "%s", path_.c_str());
     rom_file_name[0] = 0;
+    screenshots.folder[0] = 0;
+    screenshots.folder_pending = 1;
     mkdir(options_dir, 0777);
     mkdir(sram_dir, 0777);
     mkdir(savestate_dir, 0777);
