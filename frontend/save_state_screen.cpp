@@ -73,7 +73,8 @@ void draw_slot_screen(int mode) {
     } else {
         draw_menu_bar(work, 141);
         draw_text(104, 145, 14, "Return To Menu", theme_colours.item, work);
-        s.display = SLOT_RETURN_TO_MENU;
+        // A leave asked for on this poll still leaves.
+        if (s.display != SLOT_LEAVE) s.display = SLOT_RETURN_TO_MENU;
     }
     const uint16_t item = theme_colours.item;
     switch (s.display) {

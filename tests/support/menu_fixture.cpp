@@ -42,6 +42,7 @@ void next_keys() {
 
 void start_menu_script(const std::vector<uint32_t>& masks, std::function<void(size_t)> on_poll) {
     script = {masks, 0, 0, std::move(on_poll)};
+    clear_menu_input();
     headless.menu_poll_hook = next_keys;
 }
 

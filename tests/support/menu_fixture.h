@@ -8,7 +8,8 @@
 
 // One key mask per poll; after the script the keys read as up for a while,
 // then the next poll throws, so a menu that never leaves fails the test.
-// on_poll, when given, runs before each scripted poll with the poll's index.
+// Starts with every key up; on_poll, when given, runs before each scripted
+// poll with the poll's index.
 void start_menu_script(const std::vector<uint32_t>& masks, std::function<void(size_t)> on_poll = nullptr);
 void stop_menu_script();
 size_t menu_script_position();
