@@ -1,0 +1,83 @@
+// Tile conversion from the console's planar VRAM layout into one byte per
+// pixel, the per-layer cache and palette choice, and the tile fetch.
+#include "picture/tile_cache.h"
+#include "core/memory_map.h"
+#include "picture/colour_tables.h"
+#include "picture/ppu_state.h"
+
+TileFetchState tile_fetch;
+TileConverter tile_converter = convert_tile_4bpp;
+int32_t last_blank_entry = -1;
+
+namespace {
+
+// Unpack one tile of `planes` bit planes (2, 4 or 8). Plane pairs sit 16
+// bytes apart; every read wraps within the 64 KB of video RAM.
+uint8_t convert_planes(uint8_t* slot, uint32_t address, int plane_pairs) {
+    const uint8_t* vram = memory.vram;
+    uint8_t any = 0;
+    for (int r = 0; r < 8; ++r) {
+        uint8_t* out = slot + r * 8;
+        for (int x = 0; x < 8; ++x) out[x] = 0;
+        for (int pair = 0; pair < plane_pairs; ++pair) {
+            uint32_t a = address + pair * 16 + r * 2;
+            uint8_t low = vram[a & 0xFFFF];
+            uint8_t high = vram[(a + 1) & 0xFFFF];
+            int bit = pair * 2;
+            for (int x = 0; x < 8; ++x) {
+                int s = 7 - x;
+                out[x] |= uint8_t(((low >> s) & 1) << bit | ((high >> s) & 1) << (bit + 1));
+            }
+        }
+        for (int x = 0; x < 8; ++x) any |= out[x];
+    }
+    return any ? TILE_OPAQUE : TILE_BLANK;
+}
+
+}  // namespace
+
+uint8_t convert_tile_2bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 1); }
+uint8_t convert_tile_4bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 2); }
+uint8_t convert_tile_8bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 4); }
+
+void select_tile_converter() {
+    switch (tile_fetch.bits_per_pixel) {
+    case 2: tile_converter = convert_tile_2bpp; break;
+    case 4: tile_converter = convert_tile_4bpp; break;
+    case 8: tile_converter = convert_tile_8bpp; break;
+    default: break;
+    }
+}
+
+void select_bg_palette() {
+    if (tile_fetch.direct_colour) {
+        render_state.palette_base = &DirectColourTable[0][0];
+        render_state.palette_bits_mask = 7 << 10;
+        render_state.palette_bits_shift = 2;
+    } else {
+        render_state.palette_base = ppu_render.ScreenPalette + tile_fetch.palette_start;
+        render_state.palette_bits_mask = tile_fetch.palette_mask << 10;
+        render_state.palette_bits_shift = 10 - tile_fetch.palette_shift;
+    }
+}
+
+void select_tile_cache(int cache_index) {
+    tile_fetch.tile_cache_slots = ppu_render.tile_cache.slots[cache_index];
+    tile_fetch.tile_status = ppu_render.tile_cache.status[cache_index];
+}
+
+const uint8_t* fetch_tile(uint32_t entry) {
+    const int shift = tile_fetch.tile_shift;
+    const uint32_t address = (((entry & 0x3FF) << shift) + uint32_t(tile_fetch.tile_base)) & 0xFFFF;
+    const uint32_t index = address >> shift;
+    uint8_t* slot = tile_fetch.tile_cache_slots + index * TILE_SLOT_BYTES;
+    uint8_t status = tile_fetch.tile_status[index];
+    if (status == TILE_STALE) status = tile_fetch.tile_status[index] = tile_converter(slot, address);
+    if (status == TILE_BLANK) {
+        last_blank_entry = int32_t(entry);
+        return nullptr;
+    }
+    render_state.tile_palette =
+        render_state.palette_base + ((entry & uint32_t(render_state.palette_bits_mask)) >> render_state.palette_bits_shift);
+    return slot;
+}

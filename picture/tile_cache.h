@@ -1,0 +1,48 @@
+// The unpacked-tile caches for 2, 4 and 8 bits per pixel, the description of
+// the layer whose tiles are being drawn (TileFetchState) and the tile fetch
+// that every drawer starts with.
+#pragma once
+#include <cstdint>
+
+struct TileFetchState {
+    int tile_size;        // 8 or 16; read by the layer walkers only
+    int bits_per_pixel;   // 2, 4 or 8
+    int tile_shift;       // 4, 5 or 6: VRAM bytes per tile = 1 << tile_shift
+    int tile_base;        // VRAM byte address of tile number 0
+    int palette_start;    // first ScreenPalette entry of the layer
+    int palette_shift;    // 2, 4 or 0
+    int palette_mask;     // 7 when the map entry chooses the palette, else 0
+    uint8_t* tile_cache_slots;
+    uint8_t* tile_status;
+    uint8_t direct_colour;  // 1 = colours come from DirectColourTable
+};
+
+using TileConverter = uint8_t (*)(uint8_t* slot, uint32_t address);
+
+constexpr uint8_t TILE_STALE = 0;
+constexpr uint8_t TILE_OPAQUE = 1;
+constexpr uint8_t TILE_BLANK = 2;
+constexpr int TILE_SLOT_BYTES = 64;
+
+extern TileFetchState tile_fetch;
+extern TileConverter tile_converter;
+// The last map entry or attribute word whose tile was found transparent.
+extern int32_t last_blank_entry;
+
+// Planar VRAM tile at byte address -> 64 bytes, one colour number per pixel.
+// Return TILE_OPAQUE when any pixel is nonzero, else TILE_BLANK.
+uint8_t convert_tile_2bpp(uint8_t* slot, uint32_t address);
+uint8_t convert_tile_4bpp(uint8_t* slot, uint32_t address);
+uint8_t convert_tile_8bpp(uint8_t* slot, uint32_t address);
+
+// tile_converter for tile_fetch.bits_per_pixel; other values leave it as is.
+void select_tile_converter();
+// palette_base, palette_bits_mask and palette_bits_shift for tile_fetch.
+void select_bg_palette();
+// Point tile_fetch at the cache and status array of cache index 0, 1 or 2.
+void select_tile_cache(int cache_index);
+
+// The fetch every drawer begins with: the unpacked tile of a map entry, or
+// null when the tile is transparent (last_blank_entry then holds the entry).
+// Sets tile_palette for the entry's palette bits.
+const uint8_t* fetch_tile(uint32_t entry);
