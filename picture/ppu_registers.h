@@ -1,6 +1,7 @@
 // The register handlers of $2100-$2190 and the three tables that reach them:
 // one write table per drawing mode (direct, queued) and the read table.
 #pragma once
+#include <array>
 #include <cstdint>
 
 using PpuWriteHandler = void (*)(uint8_t value, uint16_t address);
@@ -10,9 +11,9 @@ constexpr uint16_t PPU_TABLE_BASE = 0x2100;
 constexpr int PPU_WRITE_SLOTS = 132;  // $2100-$2183
 constexpr int PPU_READ_SLOTS = 145;   // $2100-$2190
 
-extern const PpuWriteHandler ppu_write_table_direct[PPU_WRITE_SLOTS];
-extern const PpuWriteHandler ppu_write_table_queued[PPU_WRITE_SLOTS];
-extern const PpuReadHandler ppu_read_table[PPU_READ_SLOTS];
+extern const std::array<PpuWriteHandler, PPU_WRITE_SLOTS> ppu_write_table_direct;
+extern const std::array<PpuWriteHandler, PPU_WRITE_SLOTS> ppu_write_table_queued;
+extern const std::array<PpuReadHandler, PPU_READ_SLOTS> ppu_read_table;
 
 // Drawing registers: flushing decoders and recording handlers.
 void write_inidisp_direct(uint8_t value, uint16_t address);        // $2100
