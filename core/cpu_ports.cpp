@@ -8,6 +8,7 @@
 #include "core/cpu_state.h"
 #include "core/dma.h"
 #include "core/frame_loop.h"
+#include "core/game_quirks.h"
 #include "core/memory_map.h"
 #include "picture/ppu_state.h"
 
@@ -50,7 +51,7 @@ void write_nmitimen(uint8_t value, uint16_t address) {
     if (!settings.keep_timer_irqs) clear_timer_sources();
 
     const uint32_t height = ppu.screen_height;
-    const uint32_t window = 15;
+    const uint32_t window = game_quirks.late_nmi_window ? 25 : 15;
     if ((value & 0x80) && !(register_file[0x4200] & 0x80) && cpu.v_counter > height &&
         cpu.v_counter <= height + window && (register_file[0x4210] & 0x80) && !cpu.nmi_raised) {
         cpu.cpu_flags |= CPU_FLAG_NMI;
@@ -148,7 +149,7 @@ uint8_t hvbjoy_status() {
 }
 
 uint8_t read_nmitimen(uint16_t address) {
-    return stored(address);
+    return game_quirks.read_4200_as_4212 ? hvbjoy_status() : stored(address);
 }
 uint8_t read_htimel(uint16_t) { return ppu.h_timer & 0xFF; }
 uint8_t read_htimeh(uint16_t) { return static_cast<uint8_t>(ppu.h_timer >> 8); }

@@ -5,13 +5,18 @@
 #include "core/cpu_ports.h"
 #include "core/cpu_state.h"
 #include "core/dma.h"
+#include "core/game_quirks.h"
 #include "core/memory_map.h"
 #include "picture/ppu_state.h"
 #include "tests/support/port_fixture.h"
 
 class CpuPorts : public ::testing::Test {
 protected:
-    void SetUp() override { set_up_flat_console(); }
+    void SetUp() override {
+        set_up_flat_console();
+        game_quirks = GameQuirks{};
+    }
+    void TearDown() override { game_quirks = GameQuirks{}; }
 };
 
 TEST_F(CpuPorts, LowPageCostsSixCyclesAndReadsBack) {
@@ -242,22 +247,25 @@ TEST_F(CpuPorts, HTimerEnableAndDisable) {
 TEST_F(CpuPorts, NmiEnabledLateInVblank) {
     struct Case {
         uint32_t lines_after;
-        uint8_t old_4200, status_4210, nmi_raised;
+        uint8_t old_4200, status_4210, nmi_raised, late_window;
         bool taken;
     } cases[] = {
-        {10, 0x00, 0x80, 0, true},  {15, 0x00, 0x80, 0, true},  {16, 0x00, 0x80, 0, false},
-        {20, 0x00, 0x80, 0, false}, {0, 0x00, 0x80, 0, false},  {10, 0x80, 0x80, 0, false},
-        {10, 0x00, 0x00, 0, false}, {10, 0x00, 0x80, 1, false},
+        {10, 0x00, 0x80, 0, 0, true},  {15, 0x00, 0x80, 0, 0, true},  {16, 0x00, 0x80, 0, 0, false},
+        {20, 0x00, 0x80, 0, 0, false}, {20, 0x00, 0x80, 0, 1, true},  {25, 0x00, 0x80, 0, 1, true},
+        {26, 0x00, 0x80, 0, 1, false}, {0, 0x00, 0x80, 0, 0, false},  {10, 0x80, 0x80, 0, 0, false},
+        {10, 0x00, 0x00, 0, 0, false}, {10, 0x00, 0x80, 1, 0, false},
     };
     for (const Case& c : cases) {
         SetUp();
+        game_quirks.late_nmi_window = c.late_window;
         ppu.screen_height = 224;
         cpu.v_counter = 224 + c.lines_after;
         register_file[0x4200] = c.old_4200;
         register_file[0x4210] = c.status_4210;
         cpu.nmi_raised = c.nmi_raised;
         write_cpu_port(0x80, 0x4200);
-        EXPECT_EQ((cpu.cpu_flags & CPU_FLAG_NMI) != 0, c.taken) << "lines after " << c.lines_after;
+        EXPECT_EQ((cpu.cpu_flags & CPU_FLAG_NMI) != 0, c.taken)
+            << "lines after " << c.lines_after << " late window " << int(c.late_window);
         if (c.taken) {
             EXPECT_EQ(cpu.nmi_countdown, cpu.nmi_delay);
             EXPECT_EQ(cpu.nmi_raised, 1);
@@ -274,4 +282,14 @@ TEST_F(CpuPorts, Sdd1BankRegistersAreStorageWithoutTheChip) {
         EXPECT_EQ(register_file[0x4804 + q], 0x05);
         EXPECT_EQ(memory.read_map[0xC00 + q * 0x100], before[q]);
     }
+}
+
+TEST_F(CpuPorts, NmitimenReadsAsStatusForTheQuirk) {
+    write_cpu_port(0x81, 0x4200);
+    cpu.v_counter = 226;
+    EXPECT_EQ(read_cpu_port(0x4200), 0x81);
+    game_quirks.read_4200_as_4212 = 1;
+    cpu.v_counter = 230;
+    cpu.cpu_cycles = 1200;
+    EXPECT_EQ(read_cpu_port(0x4200), 0xC0);
 }
