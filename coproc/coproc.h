@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/cpu_state.h"
+#include "core/memory_map.h"
 
 // How the cartridge set-up hands the SuperFX its memories.
 struct FxSetup {
@@ -26,6 +27,9 @@ struct Sa1State {
 
 extern FxSetup fx_setup;
 extern Sa1State sa1;
+// The SA-1's own block maps, by the main processor's entry rule.
+extern BlockEntry sa1_read_map[NUM_BLOCKS];
+extern BlockEntry sa1_write_map[NUM_BLOCKS];
 
 // SuperFX
 void fx_setup_core(const FxSetup& setup);
@@ -54,6 +58,8 @@ void coproc_write(uint8_t value, uint16_t address);
 void dsp1_reset();
 uint8_t dsp1_read(uint16_t address);
 void dsp1_write(uint8_t value, uint16_t address);
+uint8_t dsp2_read(uint16_t address);
+void dsp2_write(uint8_t value, uint16_t address);
 // S-DD1
 void sdd1_reset();
 void sdd1_set_bank_map(int index, int megabyte);

@@ -5,6 +5,8 @@
 
 FxSetup fx_setup;
 Sa1State sa1;
+BlockEntry sa1_read_map[NUM_BLOCKS];
+BlockEntry sa1_write_map[NUM_BLOCKS];
 
 void fx_setup_core(const FxSetup&) {}
 void run_superfx_step() {}
@@ -35,6 +37,8 @@ void coproc_write(uint8_t value, uint16_t address) {
 void dsp1_reset() {}
 uint8_t dsp1_read(uint16_t) { return 0x80; }
 void dsp1_write(uint8_t, uint16_t) {}
+uint8_t dsp2_read(uint16_t) { return 0xFF; }
+void dsp2_write(uint8_t, uint16_t) {}
 
 void sdd1_reset() {}
 void sdd1_set_bank_map(int, int) {}

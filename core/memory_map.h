@@ -94,6 +94,7 @@ struct MemoryMap {
     uint8_t* sdd1_pack_data;
     uint32_t sdd1_pack_count;
     uint32_t sdd1_pack_data_size;
+    uint8_t rom_loaded;  // 1 after a successful load; a failed load leaves no game
 
     // Raw allocations behind the guarded buffers (what free_memory frees).
     uint8_t* ram_allocation;
