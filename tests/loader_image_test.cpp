@@ -1,0 +1,314 @@
+// Reading images: copier headers, split series, zip members, hidden headers,
+// the layout decision and the interleave conversions.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "core/core_settings.h"
+#include "core/cpu_state.h"
+#include "core/memory_map.h"
+#include "core/rom_interleave.h"
+#include "core/rom_loader.h"
+#include "tests/support/cart_loading.h"
+
+namespace {
+
+class LoaderImage : public testing::Test {
+protected:
+    void SetUp() override { prepare_core_for_cartridge_tests(); }
+    ScratchFolder folder;
+};
+
+Bytes with_copier_header(const Bytes& image) {
+    Bytes file(512 + image.size(), 0xAA);
+    std::memcpy(file.data() + 512, image.data(), image.size());
+    return file;
+}
+
+Bytes slice(const Bytes& b, size_t from, size_t count) { return Bytes(b.begin() + from, b.begin() + from + count); }
+
+bool image_is(const Bytes& image) {
+    return memory.image_size == image.size() && std::memcmp(memory.rom, image.data(), image.size()) == 0;
+}
+
+// The dump order that the half-swap table undoes: file block t[p] holds block p.
+Bytes half_swap_interleave(const Bytes& real) {
+    uint32_t table[MAX_INTERLEAVE_BLOCKS];
+    uint32_t count = half_swap_table(static_cast<uint32_t>(real.size()), table);
+    Bytes dump(real.size());
+    for (uint32_t p = 0; p < count; ++p)
+        std::memcpy(dump.data() + table[p] * 0x8000, real.data() + p * 0x8000, 0x8000);
+    return dump;
+}
+
+}  // namespace
+
+TEST_F(LoaderImage, CopierHeaderIsDropped) {
+    HeaderSpec spec;
+    spec.size = 0x200000;
+    Bytes image = make_cart_image(spec);
+    LoadOutcome outcome = load_image_file(with_copier_header(image));
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("Found ROM file header (and ignored it).\n"), std::string::npos);
+    EXPECT_EQ(memory.copier_header_count, 1u);
+    EXPECT_TRUE(image_is(image));
+    EXPECT_EQ(memory.rom_loaded, 1);
+    EXPECT_STREQ(memory.loaded_rom_path, "game.sfc");
+}
+
+TEST_F(LoaderImage, PlainImageReportsNoHeader) {
+    Bytes image = make_cart_image(HeaderSpec());
+    LoadOutcome outcome = load_image_file(image);
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("No ROM file header found.\n"), std::string::npos);
+    EXPECT_TRUE(image_is(image));
+    EXPECT_EQ(memory.lorom, 1);
+    EXPECT_EQ(memory.hirom, 0);
+}
+
+TEST_F(LoaderImage, NumberedSeriesIsJoinedWithEachHeaderDropped) {
+    HeaderSpec spec;
+    spec.size = 0x180000;
+    Bytes image = make_cart_image(spec);
+    for (int i = 0; i < 3; ++i)
+        write_file("game." + std::to_string(i + 1), with_copier_header(slice(image, i * 0x80000, 0x80000)));
+    LoadOutcome outcome = load_path("game.1");
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("Found multiple ROM file headers (and ignored them)."), std::string::npos);
+    EXPECT_EQ(memory.copier_header_count, 3u);
+    EXPECT_TRUE(image_is(image));
+    EXPECT_STREQ(memory.loaded_rom_path, "game.1");
+}
+
+TEST_F(LoaderImage, NumberedSeriesStopsAfterNine) {
+    HeaderSpec spec;
+    spec.size = 0x100000;
+    Bytes image = make_cart_image(spec);
+    write_file("game.8", slice(image, 0, 0x80000));
+    write_file("game.9", slice(image, 0x80000, 0x80000));
+    write_file("game.10", Bytes(0x80000, 0x11));
+    write_file("game.:", Bytes(0x80000, 0x22));
+    ASSERT_EQ(load_path("game.8").result, 1);
+    EXPECT_TRUE(image_is(image));
+}
+
+TEST_F(LoaderImage, LetterSeriesNeedsItsNamePattern) {
+    HeaderSpec spec;
+    spec.size = 0x100000;
+    Bytes image = make_cart_image(spec);
+    write_file("sf1234xa.bin", slice(image, 0, 0x80000));
+    ASSERT_EQ(load_path("sf1234xa.bin").result, 1);
+    EXPECT_EQ(memory.image_size, 0x80000u);
+    write_file("sf1234xb.bin", slice(image, 0x80000, 0x80000));
+    ASSERT_EQ(load_path("sf1234xa.bin").result, 1);
+    EXPECT_TRUE(image_is(image));
+    // Not the pattern: no second piece is looked for.
+    write_file("sx1234xa.bin", slice(image, 0, 0x80000));
+    write_file("sx1234xb.bin", slice(image, 0x80000, 0x80000));
+    ASSERT_EQ(load_path("sx1234xa.bin").result, 1);
+    EXPECT_EQ(memory.image_size, 0x80000u);
+}
+
+TEST_F(LoaderImage, ZipPrefersTheFirstPieceOfASeries) {
+    HeaderSpec spec;
+    spec.size = 0x100000;
+    Bytes image = make_cart_image(spec);
+    write_zip("game.zip", {{"a.bin", Bytes(0x100000, 0x5A)},
+                           {"b.1", slice(image, 0, 0x80000)},
+                           {"b.2", with_copier_header(slice(image, 0x80000, 0x80000))}});
+    LoadOutcome outcome = load_path("game.zip");
+    ASSERT_EQ(outcome.result, 1) << outcome.output;
+    EXPECT_TRUE(image_is(image));
+    EXPECT_EQ(memory.copier_header_count, 1u);
+    EXPECT_STREQ(memory.loaded_rom_path, "game.zip");
+}
+
+TEST_F(LoaderImage, ZipTakesTheLargestMember) {
+    Bytes image = make_cart_image(HeaderSpec());
+    write_zip("GAME.ZIP", {{"readme.txt", Bytes(100, 'r')}, {"game.sfc", image}, {"small.sfc", Bytes(0x2000, 1)}});
+    ASSERT_EQ(load_path("GAME.ZIP").result, 1);
+    EXPECT_TRUE(image_is(image));
+}
+
+TEST_F(LoaderImage, HiddenHeaderIsFoundByTheShiftedScore) {
+    Bytes image = make_cart_image(HeaderSpec());
+    Bytes file(image.size(), 0);  // a multiple of 8 KB: no visible header
+    std::memcpy(file.data() + 512, image.data(), image.size() - 512);
+    LoadOutcome outcome = load_image_file(file);
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("Try specifying the -nhd command line option if the game doesn't work\n\n"),
+              std::string::npos);
+    EXPECT_EQ(memory.image_size, 0x7E000u);
+    EXPECT_EQ(0, std::memcmp(memory.rom, image.data(), 0x7E000));
+    EXPECT_EQ(memory.lorom, 1);
+}
+
+TEST_F(LoaderImage, EqualScoresChooseLoRom) {
+    ASSERT_EQ(load_image_file(Bytes(0x10000, 0)).result, 1);
+    EXPECT_EQ(memory.lorom, 1);
+    EXPECT_EQ(memory.hirom, 0);
+}
+
+TEST_F(LoaderImage, HiRomHeaderWins) {
+    HeaderSpec spec;
+    spec.hirom = true;
+    spec.map_mode = 0x21;
+    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    EXPECT_EQ(memory.hirom, 1);
+    EXPECT_EQ(memory.lorom, 0);
+}
+
+TEST_F(LoaderImage, HeaderScores) {
+    HeaderSpec spec;
+    init_image(make_cart_image(spec), false);
+    // checksum pair +2, 0x33 +2, map nibble +2, size +2
+    EXPECT_EQ(lorom_header_score(memory), 8);
+    // cleared area: map nibble +2, reset vector -4, codes -1, title -1
+    EXPECT_EQ(hirom_header_score(memory), -4);
+    memory.image_size = 0x400000;
+    EXPECT_EQ(hirom_header_score(memory), 0);
+    memory.rom[0x7FB0 + 0x27] = 13;
+    EXPECT_EQ(lorom_header_score(memory), 7);
+    memory.rom[0x7FB0 + 0x27] = 38;
+    EXPECT_EQ(lorom_header_score(memory), 8);
+    EXPECT_EQ(lorom_header_score_offset(memory, 0), 8);
+    EXPECT_LT(lorom_header_score_offset(memory, 1), 8);
+}
+
+TEST_F(LoaderImage, InterleavedHiRomIsConverted) {
+    HeaderSpec spec;
+    spec.hirom = true;
+    spec.map_mode = 0x21;
+    spec.size = 0x100000;
+    Bytes real = make_cart_image(spec);
+    std::memset(real.data() + 0x7FB0, 0, 0x50);
+    LoadOutcome outcome = load_image_file(half_swap_interleave(real));
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("ROM image is in interleaved format - converting..."), std::string::npos);
+    EXPECT_EQ(outcome.output.find("ROM lied"), std::string::npos);
+    EXPECT_EQ(memory.hirom, 1);
+    EXPECT_EQ(cpu.interleave_tried, 1);
+    EXPECT_TRUE(image_is(real));
+}
+
+TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
+    HeaderSpec spec;
+    spec.map_mode = 0x21;  // LoROM header claiming HiROM: a candidate
+    spec.size = 0x100000;
+    Bytes image = make_cart_image(spec);
+    // A second header in the upper half makes the converted image look worse.
+    write_header(image, 0x80000 + 0x7FB0, spec);
+    set_valid_checksum(image, 0x80000 + 0x7FB0);
+    LoadOutcome outcome = load_image_file(image);
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("ROM lied about its type! Trying again."), std::string::npos);
+    EXPECT_EQ(settings.force_not_interleaved, 1);
+    EXPECT_EQ(memory.lorom, 1);
+    EXPECT_TRUE(image_is(image));
+    // Later loads in the same run no longer convert.
+    HeaderSpec hi;
+    hi.hirom = true;
+    hi.map_mode = 0x21;
+    hi.size = 0x100000;
+    Bytes real = make_cart_image(hi);
+    std::memset(real.data() + 0x7FB0, 0, 0x50);
+    outcome = load_image_file(half_swap_interleave(real));
+    EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
+}
+
+TEST_F(LoaderImage, TreasureHunterIsNoCandidate) {
+    HeaderSpec spec;
+    spec.map_mode = 0x21;
+    spec.title = "TREASURE HUNTER G";
+    LoadOutcome outcome = load_image_file(make_cart_image(spec));
+    EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
+    EXPECT_EQ(memory.lorom, 1);
+}
+
+TEST_F(LoaderImage, TitleChecksKeepLoRom) {
+    HeaderSpec spec;
+    spec.map_mode = 0x21;
+    spec.title = "YUYU NO QUIZ DE GO!GO!";
+    LoadOutcome outcome = load_image_file(make_cart_image(spec));
+    EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
+    EXPECT_EQ(memory.lorom, 1);
+}
+
+TEST_F(LoaderImage, WrestlemaniaHalvesAreReordered) {
+    Bytes file(0x100000);
+    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i >> 15);
+    HeaderSpec spec;
+    spec.hirom = true;
+    spec.title = "WWF SUPER WRESTLEMANI";
+    spec.map_mode = 'A';
+    write_header(file, 0xFFB0, spec);
+    ASSERT_EQ(load_image_file(file).result, 1);
+    EXPECT_EQ(memory.lorom, 1);
+    EXPECT_EQ(memory.rom[0], 1);         // old odd block 1 first
+    EXPECT_EQ(memory.rom[0x8000], 3);
+    EXPECT_EQ(memory.rom[0x80000], 0);   // then the even blocks
+    EXPECT_EQ(memory.rom[0x88000], 2);
+}
+
+TEST_F(LoaderImage, DaikaijyuImageIsRotated) {
+    Bytes file(0x500000);
+    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(0x10 + (i >> 20));
+    std::memcpy(file.data() + 0x40FFC0, "DAIKAIJYUMONOGATARI2", 20);
+    std::memcpy(file.data() + 0x40FFB0, "18AE6J", 6);
+    ASSERT_EQ(load_image_file(file).result, 1);
+    EXPECT_EQ(memory.image_size, 0x500000u);
+    EXPECT_EQ(memory.rom[0], 0x14);
+    EXPECT_EQ(memory.rom[0x100000], 0x10);
+    EXPECT_EQ(0, std::memcmp(memory.rom + 0xFFC0, "DAIKAIJYUMONOGATARI2", 20));
+}
+
+TEST_F(LoaderImage, LateBitSwapCorrection) {
+    Bytes image(0x8000 * 8);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i >> 15);
+    ASSERT_EQ(load_image_file(image).result, 1);
+    testing::internal::CaptureStdout();
+    deinterleave_rom();
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("ROM image is in interleaved format - converting..."), std::string::npos);
+    // Bits 1-2 and 3-4 of the block number change places: block 2 <- 8 (beyond 8 blocks: stays).
+    const uint8_t expected[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int p = 0; p < 8; ++p) EXPECT_EQ(memory.rom[p * 0x8000], expected[p]) << p;
+
+    Bytes big(0x8000 * 32);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i >> 15);
+    ASSERT_EQ(load_image_file(big).result, 1);
+    testing::internal::CaptureStdout();
+    deinterleave_rom();
+    testing::internal::GetCapturedStdout();
+    for (uint32_t p = 0; p < 32; ++p) {
+        uint32_t source = (p & ~0x1Eu) | ((p >> 2) & 6) | ((p << 2) & 0x18);
+        EXPECT_EQ(memory.rom[p * 0x8000], source) << p;
+    }
+}
+
+TEST_F(LoaderImage, SingleBlockImageIsLeftAlone) {
+    Bytes image(0x8000, 0x42);
+    ASSERT_EQ(load_image_file(image).result, 1);
+    testing::internal::CaptureStdout();
+    deinterleave_rom();
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(image_is(image));
+    EXPECT_NE(output.find("\"BBBBBBBBBBBBBBBBBBBBB\" [bad checksum]"), std::string::npos) << output;
+}
+
+TEST_F(LoaderImage, PermutationTables) {
+    uint32_t table[MAX_INTERLEAVE_BLOCKS];
+    ASSERT_EQ(half_swap_table(0x40000, table), 8u);
+    const uint32_t half[8] = {4, 0, 5, 1, 6, 2, 7, 3};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(table[i], half[i]);
+    ASSERT_EQ(six_megabyte_table(table), 192u);
+    EXPECT_EQ(table[0], 32u);
+    EXPECT_EQ(table[1], 0u);
+    EXPECT_EQ(table[64], 128u);
+    EXPECT_EQ(table[65], 64u);
+    EXPECT_EQ(table[191], 127u);
+    EXPECT_EQ(bit_swap_table(0x8000, table), 0u);
+    EXPECT_EQ(bit_swap_table(0x8000 * 5, table), 8u);
+    EXPECT_EQ(bit_swap_table(0x8000 * 65, table), 128u);
+    EXPECT_EQ(table[2], 8u);
+    EXPECT_EQ(table[8], 2u);
+    EXPECT_EQ(table[6], 24u);
+}
