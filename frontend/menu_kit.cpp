@@ -113,7 +113,12 @@ void draw_menu_header(int page) {
         image_blit(work, 0, 0, theme_images.background, 0, 0, SCREEN_WIDTH, THEME_HEADER_ROWS);
     else
         std::memcpy(work, menu_screen.header, sizeof menu_screen.header);
+    // The list screens leave their clip rectangle below the header; the version
+    // must not be cut away by whichever screen ran before.
+    const PortState saved = port_state;
+    set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     draw_text(175, 15, (int)std::strlen(VERSION_TEXT), VERSION_TEXT, theme_colours.version, work);
+    set_clip_rect(saved.clip_left, saved.clip_top, saved.clip_right, saved.clip_bottom);
     menu_screen.header_drawn[page] = 1;
 }
 

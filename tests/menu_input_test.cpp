@@ -154,7 +154,9 @@ TEST(MenuHeader, IsDrawnOncePerPageWithTheVersion) {
     MenuWorkFolder folder;
     uint16_t* work = frontend.work_buffer;
     std::fill(work, work + SCREEN_PIXELS, 0x1234);
+    set_clip_rect(8, 50, 312, 227);  // as a list screen leaves it
     draw_menu_header(0);
+    EXPECT_EQ(port_state.clip_top, 50);
     // "v 7.2.1 compatible" at (175, 15) in the version colour, blue.
     int blue = 0;
     for (int y = 15; y < 23; y++)
