@@ -30,3 +30,7 @@ void end_frame_render();
 
 // Lines are pending when the renderer is behind the emulated line.
 inline bool lines_pending() { return ppu_render.last_drawn_line != ppu_render.current_line; }
+// Draw the pending lines before a change that alters their look.
+inline void flush_pending_lines() {
+    if (lines_pending()) render_pending_lines();
+}

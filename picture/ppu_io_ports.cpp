@@ -11,8 +11,6 @@
 
 namespace {
 
-void store(uint8_t value, uint16_t address) { register_file[address] = value; }
-
 uint8_t read_latch_byte(uint16_t latch, uint8_t& flip) {
     uint8_t result = flip ? uint8_t(latch >> 8) : uint8_t(latch);
     flip ^= 1;
@@ -71,7 +69,7 @@ uint8_t read_m7_product(uint16_t address) {
 }
 
 void write_sound_port(uint8_t value, uint16_t address) {
-    store(value, address);
+    store_register(value, address);
     if (spc.sound_ram) spc.sound_ram[0xF4 + (address & 3)] = value;
 }
 
@@ -87,7 +85,7 @@ uint8_t read_sound_port(uint16_t address) {
 void write_wram_data(uint8_t value, uint16_t address) {
     memory.ram[ppu.wram_address & 0x1FFFF] = value;
     ppu.wram_address = (ppu.wram_address + 1) & 0x1FFFF;
-    store(value, address);
+    store_register(value, address);
 }
 
 uint8_t read_wram_data(uint16_t) {
@@ -100,5 +98,5 @@ void write_wram_address(uint8_t value, uint16_t address) {
     if (address == 0x2181) ppu.wram_address = (ppu.wram_address & 0x1FF00) | value;
     else if (address == 0x2182) ppu.wram_address = (ppu.wram_address & 0x100FF) | uint32_t(value) << 8;
     else ppu.wram_address = (ppu.wram_address & 0x0FFFF) | uint32_t(value & 1) << 16;
-    store(value, address);
+    store_register(value, address);
 }

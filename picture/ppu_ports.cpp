@@ -9,11 +9,6 @@
 
 namespace {
 
-void store(uint8_t value, uint16_t address) { register_file[address] = value; }
-void flush_pending() {
-    if (lines_pending()) render_pending_lines();
-}
-
 void rotate_first_sprite(uint16_t oam_address) {
     if (ppu.oam_priority_rotation && ppu.first_sprite != (oam_address >> 1)) {
         ppu.first_sprite = (oam_address >> 1) & 0x7F;
@@ -27,7 +22,7 @@ int oam_high_index() { return OAM_HIGH_TABLE + (ppu.oam_address & 0x0F) * 2 + (p
 void write_oam_high_table(uint8_t value) {
     int index = oam_high_index();
     if (ppu.oam[index] != value) {
-        flush_pending();
+        flush_pending_lines();
         int first = (index & 0x1F) * 4;
         for (int k = 0; k < 4; ++k) {
             ObjRecord& obj = ppu.objs[first + k];
@@ -47,7 +42,7 @@ void write_oam_low_word(uint8_t value) {
     uint8_t latch = uint8_t(ppu.oam_word_latch);
     int index = 2 * ppu.oam_address;
     if (ppu.oam[index] != latch || ppu.oam[index + 1] != value) {
-        flush_pending();
+        flush_pending_lines();
         ppu.oam[index] = latch;
         ppu.oam[index + 1] = value;
         ppu_render.obj_list_stale = 1;
@@ -76,7 +71,7 @@ void write_vram_byte(uint8_t value, uint16_t address, bool high_byte) {
     memory.vram[byte_address] = value;
     mark_vram_tiles_stale(byte_address);
     if (vram_steps_on(high_byte)) ppu.vram_address = uint16_t(ppu.vram_address + ppu.vram_increment);
-    store(value, address);
+    store_register(value, address);
 }
 
 uint8_t read_vram_byte(bool high_byte) {
@@ -104,7 +99,7 @@ void write_oam_address_low(uint8_t value, uint16_t address) {
     ppu.oam_address = ppu.saved_oam_address = oam_address;
     ppu.oam_flip = 2;
     rotate_first_sprite(oam_address);
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_oam_address_high(uint8_t value, uint16_t address) {
@@ -114,7 +109,7 @@ void write_oam_address_high(uint8_t value, uint16_t address) {
     rotate_first_sprite(oam_address);
     ppu.saved_oam_address = oam_address;
     ppu.oam_flip = 0;
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_oam_data(uint8_t value, uint16_t address) {
@@ -126,7 +121,7 @@ void write_oam_data(uint8_t value, uint16_t address) {
     } else {
         write_oam_low_word(value);
     }
-    store(value, address);
+    store_register(value, address);
 }
 
 uint8_t read_oam_data(uint16_t) {
@@ -174,19 +169,19 @@ void write_vram_mode(uint8_t value, uint16_t address) {
     } else {
         ppu.vram_remap_count = 0;
     }
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_vram_address_low(uint8_t value, uint16_t address) {
     ppu.vram_address = uint16_t((ppu.vram_address & 0xFF00) | value);
     ppu_render.vram_read_fresh = 1;
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_vram_address_high(uint8_t value, uint16_t address) {
     ppu.vram_address = uint16_t((ppu.vram_address & 0x00FF) | value << 8);
     ppu_render.vram_read_fresh = 1;
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_vram_data_low(uint8_t value, uint16_t address) { write_vram_byte(value, address, false); }
@@ -200,7 +195,7 @@ void write_cgram_address(uint8_t value, uint16_t address) {
     ppu.cgram_address = value;
     ppu.cgram_flip = 0;
     ppu.cgram_read_flip = 0;
-    store(value, address);
+    store_register(value, address);
 }
 
 void write_cgram_data(uint8_t value, uint16_t address) {
@@ -211,7 +206,7 @@ void write_cgram_data(uint8_t value, uint16_t address) {
     bool palette_ignored = settings.ignore_flags & IGNORE_PALETTE_WRITES;
     if (colour != old) {
         if (!menu_options.delayed_raster_fx) {
-            if (!palette_ignored) flush_pending();
+            if (!palette_ignored) flush_pending_lines();
             ppu.cgram[index] = colour;
             if (high_byte) {
                 ppu_render.colour_blue[index] = (value >> 2) & 0x1F;
@@ -227,7 +222,7 @@ void write_cgram_data(uint8_t value, uint16_t address) {
     }
     if (high_byte) ppu.cgram_address = uint8_t(index + 1);
     ppu.cgram_flip ^= 1;
-    store(value, address);
+    store_register(value, address);
 }
 
 uint8_t read_cgram_data(uint16_t) {

@@ -3,6 +3,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include "core/memory_map.h"
+
+// Keep a written byte in the I/O register file, where plain reads find it.
+inline void store_register(uint8_t value, uint16_t address) { register_file[address] = value; }
 
 using PpuWriteHandler = void (*)(uint8_t value, uint16_t address);
 using PpuReadHandler = uint8_t (*)(uint16_t address);
