@@ -152,38 +152,43 @@ bool clip_blit(const RgbaImage* image, int x, int y, int source_x, int source_y,
     return true;
 }
 
+uint16_t plain_pixel(const uint8_t* in, uint16_t) {
+    return (uint16_t)((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
+}
+
+uint16_t blended_pixel(const uint8_t* in, uint16_t old) {
+    const int a = in[3];
+    const int dr = (old >> 11) << 3;
+    const int dg = ((old >> 5) & 0x3F) << 2;
+    const int db = (old & 0x1F) << 3;
+    const int r = (dr * 256 + (in[0] - dr) * a) / 256;
+    const int g = (dg * 256 + (in[1] - dg) * a) / 256;
+    const int b = (db * 256 + (in[2] - db) * a) / 256;
+    return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+template <uint16_t (*Pixel)(const uint8_t*, uint16_t)>
+void blit_with(uint16_t* screen, int x, int y, const RgbaImage* image, int source_x, int source_y, int width,
+               int height) {
+    BlitSpan s;
+    if (!screen || !clip_blit(image, x, y, source_x, source_y, width, height, &s)) return;
+    for (int row = 0; row < s.height; row++) {
+        const uint8_t* in = image->pixels + ((size_t)(s.source_y + row) * image->width + s.source_x) * 4;
+        uint16_t* out = screen + (s.y + row) * SCREEN_WIDTH + s.x;
+        for (int i = 0; i < s.width; i++, in += 4) out[i] = Pixel(in, out[i]);
+    }
+}
+
 }  // namespace
 
 void image_blit(uint16_t* screen, int x, int y, const RgbaImage* image, int source_x,
                 int source_y, int width, int height) {
-    BlitSpan s;
-    if (!screen || !clip_blit(image, x, y, source_x, source_y, width, height, &s)) return;
-    for (int row = 0; row < s.height; row++) {
-        const uint8_t* in = image->pixels + ((size_t)(s.source_y + row) * image->width + s.source_x) * 4;
-        uint16_t* out = screen + (s.y + row) * SCREEN_WIDTH + s.x;
-        for (int i = 0; i < s.width; i++, in += 4)
-            out[i] = (uint16_t)((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
-    }
+    blit_with<plain_pixel>(screen, x, y, image, source_x, source_y, width, height);
 }
 
 void image_blit_alpha(uint16_t* screen, int x, int y, const RgbaImage* image, int source_x,
                       int source_y, int width, int height) {
-    BlitSpan s;
-    if (!screen || !clip_blit(image, x, y, source_x, source_y, width, height, &s)) return;
-    for (int row = 0; row < s.height; row++) {
-        const uint8_t* in = image->pixels + ((size_t)(s.source_y + row) * image->width + s.source_x) * 4;
-        uint16_t* out = screen + (s.y + row) * SCREEN_WIDTH + s.x;
-        for (int i = 0; i < s.width; i++, in += 4) {
-            const int a = in[3];
-            const int dr = (out[i] >> 11) << 3;
-            const int dg = ((out[i] >> 5) & 0x3F) << 2;
-            const int db = (out[i] & 0x1F) << 3;
-            const int r = (dr * 256 + (in[0] - dr) * a) / 256;
-            const int g = (dg * 256 + (in[1] - dg) * a) / 256;
-            const int b = (db * 256 + (in[2] - db) * a) / 256;
-            out[i] = (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-        }
-    }
+    blit_with<blended_pixel>(screen, x, y, image, source_x, source_y, width, height);
 }
 
 void fill_screen(uint16_t* screen, uint16_t colour) {

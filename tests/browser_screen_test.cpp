@@ -2,8 +2,6 @@
 // folders, choosing, the default folder, deletion and the preview.
 #include <gtest/gtest.h>
 #include <lodepng.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "frontend/frontend_state.h"
@@ -38,12 +36,6 @@ void write_png(const std::string& path, unsigned w, unsigned h) {
     ASSERT_EQ(lodepng_encode32_file(path.c_str(), pixels.data(), w, h), 0u);
 }
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -98,7 +90,7 @@ TEST(BrowserScreen, SavesTheFolderAsTheDefault) {
     BrowserFolder folder;
     default_rom_dir[0] = 0;
     run_browser(taps(UP, 3) + tap(SELECT) + tap(BACK));
-    EXPECT_EQ(read_all(folder.path() + "/options/romdir.opt"), folder.roms);
+    EXPECT_EQ(read_text_file(folder.path() + "/options/romdir.opt"), folder.roms);
     EXPECT_EQ(default_rom_dir, folder.roms);
 }
 

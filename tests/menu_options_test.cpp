@@ -2,8 +2,6 @@
 // and the lists driven by keys with their option-file commands.
 #include <gtest/gtest.h>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "core/memory_map.h"
@@ -45,12 +43,6 @@ std::vector<std::string> cycle(int line, int direction, int steps, MenuOptions o
     return seen;
 }
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -235,7 +227,7 @@ TEST(MainMenuScreen, OptionsChangeAndSaveTheGlobalRecord) {
     // Sound off (Right on line 0), then down to "Save Global Settings" (13).
     std::vector<uint32_t> keys = open_options() + tap(RIGHT) + taps(DOWN, 13) + tap(SELECT) + back_and_exit();
     EXPECT_EQ(run_main_menu(keys), ACTION_EXIT);
-    std::string saved = read_all(folder.path() + "/options/menu.opt");
+    std::string saved = read_text_file(folder.path() + "/options/menu.opt");
     ASSERT_EQ(saved.size(), 64u);
     EXPECT_EQ(std::memcmp(saved.data(), &expect, 64), 0);
     EXPECT_EQ(menu_options.sound, 0);
@@ -272,7 +264,7 @@ TEST(MainMenuScreen, RomDirectoryCommands) {
     MenuFolder folder;
     std::snprintf(rom_dir, sizeof rom_dir, "%s", "/mnt/roms");
     run_main_menu(open_options() + taps(UP, 3) + tap(SELECT) + back_and_exit());
-    EXPECT_EQ(read_all(folder.path() + "/options/romdir.opt"), "/mnt/roms");
+    EXPECT_EQ(read_text_file(folder.path() + "/options/romdir.opt"), "/mnt/roms");
     EXPECT_STREQ(default_rom_dir, "/mnt/roms");
     run_main_menu(open_options() + taps(UP, 2) + tap(SELECT) + back_and_exit());
     EXPECT_FALSE(folder.exists("options/romdir.opt"));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +53,13 @@ void stop_menu_script() {
 }
 
 size_t menu_script_position() { return script.next; }
+
+std::string read_text_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 std::vector<uint32_t> tap(uint32_t key) { return {key, 0}; }
 

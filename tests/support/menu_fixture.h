@@ -13,6 +13,8 @@
 void start_menu_script(const std::vector<uint32_t>& masks, std::function<void(size_t)> on_poll = nullptr);
 void stop_menu_script();
 size_t menu_script_position();
+// A file's whole contents, empty when it cannot be read.
+std::string read_text_file(const std::string& path);
 // A key down for one poll, then up for one.
 std::vector<uint32_t> tap(uint32_t key);
 std::vector<uint32_t> taps(uint32_t key, int count);
