@@ -156,15 +156,7 @@ TEST(MenuHackCycles, EveryLineTogglesItsSwitch) {
 namespace {
 
 struct MenuFolder : MenuWorkFolder {
-    MenuFolder() {
-        defaults();
-        memory.loaded_rom_path[0] = 0;
-        rom_file_name[0] = 0;
-    }
-    ~MenuFolder() {
-        memory.loaded_rom_path[0] = 0;
-        rom_file_name[0] = 0;
-    }
+    MenuFolder() { defaults(); }
 };
 
 int run_main_menu(const std::vector<uint32_t>& keys, int entry = ACTION_NONE) {
@@ -190,10 +182,18 @@ TEST(MainMenuScreen, WithoutAGameOnlyExitLeaves) {
     EXPECT_FALSE(folder.exists("screenshots/.png"));
 }
 
+TEST(MainMenuScreen, AFailedLoadLeavesNoGameToReturnToOrReset) {
+    MenuFolder folder;
+    // The loader kept the name and path of the image it failed to load.
+    pretend_game_loaded("/roms/Broken.sfc", "Broken.sfc");
+    memory.rom_loaded = 0;
+    std::vector<uint32_t> keys = tap(SELECT) + tap(BACK) + taps(UP, 2) + tap(SELECT) + tap(DOWN) + tap(SELECT);
+    EXPECT_EQ(run_main_menu(keys, ACTION_RESUME), ACTION_EXIT);
+}
+
 TEST(MainMenuScreen, WithAGameReturnResetAndBack) {
     MenuFolder folder;
-    std::snprintf(memory.loaded_rom_path, sizeof memory.loaded_rom_path, "%s", "/roms/Game.sfc");
-    std::snprintf(rom_file_name, sizeof rom_file_name, "%s", "Game.sfc");
+    pretend_game_loaded("/roms/Game.sfc", "Game.sfc");
     EXPECT_EQ(run_main_menu(tap(SELECT), ACTION_RESUME), ACTION_RESUME);
     EXPECT_EQ(run_main_menu(tap(BACK), ACTION_RESUME), ACTION_RESUME);
     EXPECT_EQ(run_main_menu(taps(UP, 2) + tap(SELECT), ACTION_RESUME), ACTION_RESET);
@@ -252,8 +252,7 @@ TEST(MainMenuScreen, GameSettingsNeedAGame) {
     std::vector<uint32_t> save_game = open_options() + taps(UP, 5) + tap(SELECT) + back_and_exit();
     run_main_menu(save_game);
     EXPECT_FALSE(folder.exists("options/Game.opt"));
-    std::snprintf(memory.loaded_rom_path, sizeof memory.loaded_rom_path, "%s", "/roms/Game.sfc");
-    std::snprintf(rom_file_name, sizeof rom_file_name, "%s", "Game.sfc");
+    pretend_game_loaded("/roms/Game.sfc", "Game.sfc");
     run_main_menu(save_game);
     EXPECT_TRUE(folder.exists("options/Game.opt"));
     run_main_menu(open_options() + taps(UP, 4) + tap(SELECT) + back_and_exit());

@@ -11,20 +11,6 @@
 #include "frontend/screenshot.h"
 #include "tests/support/menu_fixture.h"
 
-namespace {
-
-void pretend_loaded(const char* path, const char* name) {
-    std::snprintf(memory.loaded_rom_path, sizeof memory.loaded_rom_path, "%s", path);
-    std::snprintf(rom_file_name, sizeof rom_file_name, "%s", name);
-}
-
-void unload() {
-    memory.loaded_rom_path[0] = 0;
-    rom_file_name[0] = 0;
-}
-
-}  // namespace
-
 TEST(ScreenshotCapture, TakesColumns32To287AsRgba) {
     static uint16_t page[320 * 240];
     for (int y = 0; y < 240; y++)
@@ -76,7 +62,7 @@ TEST(ScreenshotSave, WritesA256x240PngNamedAfterTheLoadedImage) {
     capture_screen(page);
     // "last_loaded" names another game: the loaded image gives the name.
     config_set(CONFIG_LAST_LOADED, "/elsewhere/Other.smc");
-    pretend_loaded("/roms/sub/Game.sfc", "Game.sfc");
+    pretend_game_loaded("/roms/sub/Game.sfc", "Game.sfc");
     ASSERT_EQ(save_screenshot(), 0);
     EXPECT_FALSE(folder.exists("screenshots/Other.png"));
     std::string file = folder.path() + "/screenshots/Game.png";
@@ -96,7 +82,7 @@ TEST(ScreenshotSave, WritesA256x240PngNamedAfterTheLoadedImage) {
         }
     std::free(pixels);
     EXPECT_FALSE(folder.exists("screenshots/Game.png.tmp"));
-    unload();
+    forget_game();
     release_screen_capture();
 }
 
@@ -104,13 +90,13 @@ TEST(ScreenshotSave, NothingWithoutAGameOrACapture) {
     MenuWorkFolder folder;
     static uint16_t page[320 * 240];
     config_set(CONFIG_LAST_LOADED, "/roms/Other.smc");
-    unload();
+    forget_game();
     EXPECT_NE(save_screenshot(), 0);  // no capture
     capture_screen(page);
     EXPECT_NE(save_screenshot(), 0);  // no game
     EXPECT_FALSE(folder.exists("screenshots/Other.png"));
     release_screen_capture();
-    pretend_loaded("/roms/Game.sfc", "Game.sfc");
+    pretend_game_loaded("/roms/Game.sfc", "Game.sfc");
     EXPECT_NE(save_screenshot(), 0);  // capture released
-    unload();
+    forget_game();
 }

@@ -1,5 +1,6 @@
 // Scripted menu keys and a scratch working folder for the menu tests.
 #include "tests/support/menu_fixture.h"
+#include "core/memory_map.h"
 #include "frontend/frontend_state.h"
 #include "frontend/menu_kit.h"
 #include "frontend/platform.h"
@@ -54,6 +55,18 @@ void stop_menu_script() {
 
 size_t menu_script_position() { return script.next; }
 
+void pretend_game_loaded(const char* path, const char* name) {
+    std::snprintf(memory.loaded_rom_path, sizeof memory.loaded_rom_path, "%s", path);
+    std::snprintf(rom_file_name, sizeof rom_file_name, "%s", name);
+    memory.rom_loaded = 1;
+}
+
+void forget_game() {
+    memory.loaded_rom_path[0] = 0;
+    rom_file_name[0] = 0;
+    memory.rom_loaded = 0;
+}
+
 std::string read_text_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -88,7 +101,7 @@ MenuWorkFolder::MenuWorkFolder() {
     std::snprintf(savestate_dir, sizeof savestate_dir, "%s/savestate", path_.c_str());
     std::snprintf(default_rom_dir, sizeof default_rom_dir, "%s", path_.c_str());
     std::snprintf(rom_dir, sizeof rom_dir, "%s", path_.c_str());
-    rom_file_name[0] = 0;
+    forget_game();
     screenshots.folder[0] = 0;
     screenshots.folder_pending = 1;
     mkdir(options_dir, 0777);
@@ -103,6 +116,7 @@ MenuWorkFolder::MenuWorkFolder() {
 
 MenuWorkFolder::~MenuWorkFolder() {
     stop_menu_script();
+    forget_game();
     reset_theme();
     if (chdir(previous_.c_str()) != 0) std::perror("chdir");
     std::string command = "rm -rf '" + path_ + "'";

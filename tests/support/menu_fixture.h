@@ -13,6 +13,10 @@
 void start_menu_script(const std::vector<uint32_t>& masks, std::function<void(size_t)> on_poll = nullptr);
 void stop_menu_script();
 size_t menu_script_position();
+// As after a successful load of path (rom_file_name = name), or none at all.
+void pretend_game_loaded(const char* path, const char* name);
+void forget_game();
+
 // A file's whole contents, empty when it cannot be read.
 std::string read_text_file(const std::string& path);
 // A key down for one poll, then up for one.
