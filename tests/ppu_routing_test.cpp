@@ -86,6 +86,16 @@ TEST_F(PageRouting, DelayedOptionChoosesTheQueuedTableForEveryWrite) {
     EXPECT_EQ(ppu_write_queue.count, 1u);
 }
 
+TEST_F(PageRouting, EverySlotHasAHandler) {
+    for (int slot = 0; slot < PPU_WRITE_SLOTS; ++slot) {
+        EXPECT_NE(ppu_write_table_direct[slot], nullptr) << slot;
+        EXPECT_NE(ppu_write_table_queued[slot], nullptr) << slot;
+    }
+    for (int slot = 0; slot < PPU_READ_SLOTS; ++slot) EXPECT_NE(ppu_read_table[slot], nullptr) << slot;
+    EXPECT_EQ(ppu_write_table_direct[0x2183 - PPU_TABLE_BASE], &write_wram_address);
+    EXPECT_EQ(ppu_read_table[0x2190 - PPU_TABLE_BASE], &read_one);
+}
+
 TEST_F(PageRouting, TablesDifferOnlyAtTheDrawingRegisters) {
     for (int slot = 0; slot < PPU_WRITE_SLOTS; ++slot) {
         uint16_t a = uint16_t(PPU_TABLE_BASE + slot);
