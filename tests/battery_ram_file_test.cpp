@@ -1,0 +1,199 @@
+// The battery-RAM file: round trips for every size, headers, odd lengths,
+// the S-RTC tail, saves that fail without harming the old file, and changes
+// made through host pointers.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "core/battery_ram.h"
+#include "core/core_settings.h"
+#include "core/cpu_state.h"
+#include "core/game_quirks.h"
+#include "core/memory_map.h"
+#include "tests/support/cart_loading.h"
+
+namespace {
+
+class BatteryRam : public testing::Test {
+protected:
+    void SetUp() override { prepare_core_for_cartridge_tests(); }
+
+    void load_cart(uint8_t sram_code, uint8_t type = 0x02) {
+        HeaderSpec spec;
+        spec.sram_size_code = sram_code;
+        spec.cartridge_type = type;
+        ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    }
+
+    void fill_pattern(uint32_t size, uint8_t seed) {
+        for (uint32_t i = 0; i < size; ++i) memory.sram[i] = static_cast<uint8_t>(i * 7 + seed + (i >> 8));
+    }
+
+    int save(const char* path) {
+        testing::internal::CaptureStdout();
+        int result = save_battery_ram(memory, path);
+        last_output = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    ScratchFolder folder;
+    std::string last_output;
+};
+
+}  // namespace
+
+TEST_F(BatteryRam, RoundTripForEverySize) {
+    for (uint8_t code = 1; code <= 7; ++code) {
+        SCOPED_TRACE(int(code));
+        load_cart(code);
+        uint32_t size = battery_ram_bytes(memory);
+        ASSERT_EQ(size, code == 7 ? 0x20000u : 1024u << code);
+        fill_pattern(size, code);
+        Bytes saved(memory.sram, memory.sram + size);
+        ASSERT_EQ(save("game.srm"), 1);
+        EXPECT_EQ(read_file("game.srm"), saved);
+        EXPECT_FALSE(file_exists("game.srm.tmp"));
+        std::memset(memory.sram, 0, SRAM_BUFFER_SIZE);
+        ASSERT_EQ(load_battery_ram(memory, "game.srm"), 1);
+        EXPECT_EQ(0, std::memcmp(memory.sram, saved.data(), size));
+        if (size < SRAM_BUFFER_SIZE) {
+            EXPECT_EQ(memory.sram[size], DEFAULT_SRAM_FILL);
+        }
+    }
+}
+
+TEST_F(BatteryRam, SuperFxRamIsSavedWhole) {
+    load_cart(5, 0x15);
+    EXPECT_EQ(battery_ram_bytes(memory), 0x20000u);
+    fill_pattern(0x20000, 3);
+    ASSERT_EQ(save("fx.srm"), 1);
+    EXPECT_EQ(read_file("fx.srm").size(), 0x20000u);
+}
+
+TEST_F(BatteryRam, FileLengthsThatDoNotMatch) {
+    load_cart(3);  // 8 KB
+    struct Case {
+        const char* name;
+        size_t length;
+        size_t expect_from;  // file offset that lands at RAM offset 0
+    };
+    const Case cases[] = {{"header dropped", 8192 + 512, 512},
+                          {"short file", 1000, 0},
+                          {"long file", 20000, 0},
+                          {"header and clock", 8192 + 512 + 25, 0},
+                          {"empty file", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file(c.length);
+        for (size_t i = 0; i < c.length; ++i) file[i] = static_cast<uint8_t>(i ^ (i >> 9));
+        write_file("odd.srm", file);
+        ASSERT_EQ(load_battery_ram(memory, "odd.srm"), 1);
+        size_t taken = std::min<size_t>(c.length - c.expect_from, 8192);
+        if (c.length > 0) {
+            EXPECT_EQ(0, std::memcmp(memory.sram, file.data() + c.expect_from, taken));
+        }
+        for (size_t i = taken; i < 8192; ++i) ASSERT_EQ(memory.sram[i], DEFAULT_SRAM_FILL) << i;
+    }
+}
+
+TEST_F(BatteryRam, MissingFileLeavesTheFill) {
+    load_cart(3);
+    EXPECT_EQ(load_battery_ram(memory, "none.srm"), 0);
+    EXPECT_EQ(memory.sram[0], DEFAULT_SRAM_FILL);
+    EXPECT_EQ(memory.sram[SRAM_BUFFER_SIZE - 1], DEFAULT_SRAM_FILL);
+}
+
+TEST_F(BatteryRam, NoBatteryRamMeansNoFile) {
+    load_cart(0);
+    EXPECT_EQ(load_battery_ram(memory, "none.srm"), 1);
+    EXPECT_EQ(save("none.srm"), 0);
+    EXPECT_FALSE(file_exists("none.srm"));
+}
+
+TEST_F(BatteryRam, ClockStateFollowsTheRam) {
+    load_cart(3, 0x55);
+    ASSERT_EQ(settings.has_srtc, 1);
+    ASSERT_EQ(save("clock.srm"), 1);
+    EXPECT_EQ(read_file("clock.srm").size(), 8192u + 25u);
+    ASSERT_EQ(load_battery_ram(memory, "clock.srm"), 1);
+    load_cart(0, 0x50);  // clock without RAM: 25 bytes
+    ASSERT_EQ(save("clock_only.srm"), 1);
+    EXPECT_EQ(read_file("clock_only.srm").size(), 25u);
+    load_cart(7, 0x55);  // no room behind 128 KB
+    ASSERT_EQ(save("full.srm"), 1);
+    EXPECT_EQ(read_file("full.srm").size(), 0x20000u);
+}
+
+TEST_F(BatteryRam, NothingIsSavedWithoutALoadedGame) {
+    load_cart(3);
+    ASSERT_EQ(load_path("missing.sfc").result, 0);
+    EXPECT_EQ(save("after_failure.srm"), 0);
+    EXPECT_FALSE(file_exists("after_failure.srm"));
+}
+
+TEST_F(BatteryRam, FailedSaveKeepsTheOldFile) {
+    load_cart(3);
+    fill_pattern(8192, 1);
+    ASSERT_EQ(save("keep.srm"), 1);
+    Bytes old = read_file("keep.srm");
+    fill_pattern(8192, 2);
+    // The temporary file cannot be created: a folder stands in its place.
+    ASSERT_EQ(mkdir("keep.srm.tmp", 0755), 0);
+    cpu.sram_modified = 0;
+    EXPECT_EQ(save("keep.srm"), 0);
+    EXPECT_NE(last_output.find("Could not save the battery RAM"), std::string::npos);
+    EXPECT_EQ(read_file("keep.srm"), old);
+    EXPECT_EQ(cpu.sram_modified, 1);
+    EXPECT_TRUE(battery_ram_changed(memory));
+}
+
+TEST_F(BatteryRam, ReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    load_cart(3);
+    ASSERT_EQ(mkdir("locked", 0755), 0);
+    fill_pattern(8192, 1);
+    ASSERT_EQ(save("locked/game.srm"), 1);
+    Bytes old = read_file("locked/game.srm");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    fill_pattern(8192, 9);
+    EXPECT_EQ(save("locked/game.srm"), 0);
+    EXPECT_EQ(read_file("locked/game.srm"), old);
+    chmod("locked", 0755);
+}
+
+TEST_F(BatteryRam, FullCardFailsTheSave) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    load_cart(3);
+    // The temporary name is a link to a device that takes no data.
+    ASSERT_EQ(symlink("/dev/full", "card.srm.tmp"), 0);
+    write_file("card.srm", Bytes(8192, 0x11));
+    EXPECT_EQ(save("card.srm"), 0);
+    EXPECT_EQ(read_file("card.srm"), Bytes(8192, 0x11));
+}
+
+TEST_F(BatteryRam, HostMappedWritesCountAsChanges) {
+    load_cart(5, 0x15);  // SuperFX: $70:0000 maps battery RAM directly
+    ASSERT_EQ(load_battery_ram(memory, "fx.srm"), 0);
+    cpu.sram_modified = 0;
+    EXPECT_FALSE(battery_ram_changed(memory));
+    const uint8_t* target = read_target(0x700010);
+    ASSERT_EQ(target, memory.sram + 0x10);
+    memory.sram[0x10] ^= 0xFF;
+    EXPECT_EQ(cpu.sram_modified, 0);
+    EXPECT_TRUE(battery_ram_changed(memory));
+    ASSERT_EQ(save("fx.srm"), 1);
+    EXPECT_FALSE(battery_ram_changed(memory));
+}
+
+TEST_F(BatteryRam, FillByteFollowsTheTitle) {
+    HeaderSpec spec;
+    spec.title = "goemon 4";
+    spec.sram_size_code = 3;
+    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    load_battery_ram(memory, "none.srm");
+    EXPECT_EQ(memory.sram[0], 0);
+    spec.title = "HITOMI3";
+    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    ASSERT_EQ(save("hitomi.srm"), 1);
+    EXPECT_EQ(read_file("hitomi.srm").size(), 2048u);
+}
