@@ -158,6 +158,8 @@ int confirm_dialog(const char* line1, const char* line2, const char* line3, int 
         if (menu_key_pressed(MENU_KEY_DOWN)) choice ^= 1;
         if (menu_key_went_down(MENU_KEY_SELECT) || menu_key_went_down(MENU_KEY_BACK)) return choice;
         uint16_t* work = frontend.work_buffer;
+        // The screen that asks may have clipped its lines (the browser's preview).
+        set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
         draw_menu_background(0);
         draw_menu_header(0);
         draw_menu_text(8, 50, line1, 39, theme_colours.item, work);

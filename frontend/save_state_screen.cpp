@@ -61,6 +61,8 @@ void handle_slot_keys(int mode) {
 void draw_slot_screen(int mode) {
     SaveStateScreen& s = save_state_screen;
     uint16_t* work = frontend.work_buffer;
+    // The lists before this screen leave their clip rectangle below the title.
+    set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     draw_menu_background(0);
     draw_menu_header(0);
     draw_text(6, 35, (int)std::strlen(MODE_TITLES[mode]), MODE_TITLES[mode], theme_colours.title, work);

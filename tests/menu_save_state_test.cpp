@@ -137,3 +137,20 @@ TEST(SaveStateScreenModes, SlotsAreRebuiltOnlyForAnotherGame) {
     EXPECT_EQ(save_slots.slots[2].used, 1u);
     EXPECT_STREQ(save_slots.slots[2].file_name, "Other.sv2");
 }
+
+TEST(SaveStateScreenDrawing, TitleAndHintAreDrawnWhateverTheClipBefore) {
+    SlotFolder folder;
+    set_clip_rect(8, 50, 312, 227);  // as the save-state list leaves it
+    run_slots(MODE_DELETE_STATE, std::vector<uint32_t>{0, 0} + tap(BACK));
+    static uint16_t expect[320 * 240];
+    std::fill(expect, expect + 320 * 240, 0);
+    set_clip_rect(0, 0, 319, 239);
+    draw_text(6, 35, 12, "Delete State", 1, expect);
+    draw_text(12, 230, 37, "Press UP and DOWN to change save slot", 2, expect);
+    const uint16_t colours[3] = {0, 0xF800, 0xFBC5};
+    for (int i = 0; i < 320 * 240; i++) {
+        if (expect[i]) {
+            ASSERT_EQ(frontend.work_buffer[i], colours[expect[i]]) << i % 320 << "," << i / 320;
+        }
+    }
+}
