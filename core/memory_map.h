@@ -25,7 +25,7 @@ enum HandlerCode : uintptr_t {
     MAP_LAST = 12
 };
 
-constexpr BlockEntry map_code(uintptr_t code) { return reinterpret_cast<BlockEntry>(code); }
+inline BlockEntry map_code(uintptr_t code) { return reinterpret_cast<BlockEntry>(code); }
 inline bool is_handler_code(BlockEntry e) { return reinterpret_cast<uintptr_t>(e) < MAP_LAST; }
 inline uintptr_t handler_code_of(BlockEntry e) { return reinterpret_cast<uintptr_t>(e); }
 
