@@ -19,12 +19,9 @@ protected:
 
     void set_up_cart(const std::string& title, const std::string& code = "KTST", const std::string& maker = "01",
                      uint32_t size = 0x80000, uint8_t type = 0x02) {
-        HeaderSpec spec;
-        spec.title = title;
+        HeaderSpec spec = cart_spec(size, false, 0x20, type, title);
         spec.game_code = code;
         spec.maker_code = maker;
-        spec.size = size;
-        spec.cartridge_type = type;
         image = make_cart_image(spec);
         std::memset(&game_quirks, 0, sizeof game_quirks);
         game_quirks.sram_fill = DEFAULT_SRAM_FILL;

@@ -42,12 +42,7 @@ struct HeaderCase {
 
 HeaderSpec header(uint32_t size, bool hirom, const char* title, uint8_t map, uint8_t type, uint8_t rom_code,
                   uint8_t sram_code, uint8_t region, bool checksum = true) {
-    HeaderSpec s;
-    s.size = size;
-    s.hirom = hirom;
-    s.title = title;
-    s.map_mode = map;
-    s.cartridge_type = type;
+    HeaderSpec s = cart_spec(size, hirom, map, type, title);
     s.rom_size_code = rom_code;
     s.sram_size_code = sram_code;
     s.region = region;

@@ -214,22 +214,15 @@ TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
     EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
 }
 
-TEST_F(LoaderImage, TreasureHunterIsNoCandidate) {
-    HeaderSpec spec;
-    spec.map_mode = 0x21;
-    spec.title = "TREASURE HUNTER G";
-    LoadOutcome outcome = load_image_file(make_cart_image(spec));
-    EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
-    EXPECT_EQ(memory.lorom, 1);
-}
-
-TEST_F(LoaderImage, TitleChecksKeepLoRom) {
-    HeaderSpec spec;
-    spec.map_mode = 0x21;
-    spec.title = "YUYU NO QUIZ DE GO!GO!";
-    LoadOutcome outcome = load_image_file(make_cart_image(spec));
-    EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
-    EXPECT_EQ(memory.lorom, 1);
+TEST_F(LoaderImage, TitlesThatAreNeverConverted) {
+    // Each header would make a conversion candidate; the title keeps it LoROM.
+    for (const char* title : {"TREASURE HUNTER G", "YUYU NO QUIZ DE GO!GO!", "SP MOMOTAROU DENTETSU2"}) {
+        HeaderSpec spec = cart_spec(0x80000, false, 0x21, 0x02, title);
+        if (std::strlen(title) == 22) spec.map_mode = static_cast<uint8_t>(title[21]);  // its last byte
+        LoadOutcome outcome = load_image_file(make_cart_image(spec));
+        EXPECT_EQ(outcome.output.find("converting"), std::string::npos) << title;
+        EXPECT_EQ(memory.lorom, 1) << title;
+    }
 }
 
 TEST_F(LoaderImage, WrestlemaniaHalvesAreReordered) {

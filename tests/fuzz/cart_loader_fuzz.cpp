@@ -29,7 +29,22 @@ void write_base_image(bool copier_header) {
     std::fclose(file);
 }
 
-enum InputKind : uint8_t { PLAIN_IMAGE, IPS_PATCH, ZIP_ARCHIVE, SPLIT_SERIES };
+// An image of 64 KB to 1 MB whose two header areas come from the input, so
+// that header decoding, layouts and per-game settings are reached quickly.
+void write_header_image(const uint8_t* payload, size_t length) {
+    const size_t size = ((length ? payload[0] & 15 : 0) + 1) * 0x10000;
+    std::FILE* file = std::fopen("header.sfc", "wb");
+    if (!file) return;
+    for (size_t i = 0; i < size; ++i) {
+        int byte = static_cast<int>((i * 7) & 0xFF);
+        size_t in_area = i >= 0x7FB0 && i < 0x8000 ? i - 0x7FB0 + 1 : (i >= 0xFFB0 && i < 0x10000 ? i - 0xFFB0 + 81 : 0);
+        if (in_area && in_area < length) byte = payload[in_area];
+        std::fputc(byte, file);
+    }
+    std::fclose(file);
+}
+
+enum InputKind : uint8_t { PLAIN_IMAGE, IPS_PATCH, ZIP_ARCHIVE, SPLIT_SERIES, HEADER_FIELDS };
 
 }  // namespace
 
@@ -48,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* payload = data + 1;
     const size_t length = size - 1;
     int loaded = 0;
-    switch (static_cast<InputKind>(control & 3)) {
+    switch (static_cast<InputKind>((control & 7) % 5)) {
         case PLAIN_IMAGE:
             write_bytes("image.sfc", payload, length);
             loaded = load_rom_file(memory, "image.sfc");
             break;
         case IPS_PATCH: {
-            write_base_image(control & 4);
+            write_base_image(control & 0x40);
             std::FILE* patch = std::fopen("patched.ips", "wb");
             if (!patch) return 0;
             std::fwrite("PATCH", 1, 5, patch);
@@ -75,11 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             loaded = load_rom_file(memory, "series.1");
             break;
         }
+        case HEADER_FIELDS:
+            write_header_image(payload, length);
+            loaded = load_rom_file(memory, "header.sfc");
+            break;
     }
     if (loaded) {
         write_bytes("image.srm", payload, length);
         load_battery_ram(memory, "image.srm");
-        if (control & 8) deinterleave_rom();
+        if (control & 0x80) deinterleave_rom();
     }
     return 0;
 }

@@ -12,6 +12,16 @@
 #include <unistd.h>
 #include <zip.h>
 
+HeaderSpec cart_spec(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type, const std::string& title) {
+    HeaderSpec spec;
+    spec.size = size;
+    spec.hirom = hirom;
+    spec.map_mode = map_mode;
+    spec.cartridge_type = cartridge_type;
+    spec.title = title;
+    return spec;
+}
+
 void write_header(Bytes& image, uint32_t base, const HeaderSpec& spec) {
     uint8_t* h = image.data() + base;
     std::memset(h, 0, 0x50);

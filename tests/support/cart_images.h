@@ -21,6 +21,10 @@ struct HeaderSpec {
 
 using Bytes = std::vector<uint8_t>;
 
+// The fields that most cases vary; the rest keep their defaults.
+HeaderSpec cart_spec(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type,
+                     const std::string& title = "KESTREL TEST CART");
+
 // An image whose bytes are a position pattern, with a header at 0x7FB0 or
 // 0xFFB0 (the other position cleared) and a matching checksum when asked.
 Bytes make_cart_image(const HeaderSpec& spec);
