@@ -7,18 +7,11 @@
 
 counter = $20
 
+.include "native_mode.inc"
+
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$30
-    .a16
-    .i16
-    ldx #$1FFF
-    txs
-    lda #$0000
-    tcd
+    enter_native_mode
     sta counter
     sta counter + 2
     sta $10

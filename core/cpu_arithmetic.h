@@ -33,47 +33,38 @@ inline uint32_t decimal_subtract(uint32_t a, uint32_t m, uint8_t carry_in, uint8
     return result;
 }
 
-template <class C, class W>
-inline void add_with_carry() {
+// One body for both: the operand at effective_address, binary or decimal by
+// D; V from the operands and the result of the width's sign bit.
+template <class C, class W, bool Subtract>
+inline void add_or_subtract_with_carry() {
     auto& f = C::flags();
     uint16_t& accumulator = C::regs().a;
     constexpr uint32_t mask = is_byte<W> ? 0xFF : 0xFFFF;
+    constexpr int digits = is_byte<W> ? 2 : 4;
     const uint32_t a = accumulator & mask;
     const uint32_t m = read_memory<C, W>(effective_address);
     uint32_t result;
     if (C::regs().p & P_DECIMAL) {
-        result = decimal_add<is_byte<W> ? 2 : 4>(a, m, f.carry, f.carry) & mask;
+        result = (Subtract ? decimal_subtract<digits>(a, m, f.carry, f.carry)
+                           : decimal_add<digits>(a, m, f.carry, f.carry)) & mask;
+    } else if (Subtract) {
+        const int32_t difference = int32_t(a) - int32_t(m) - 1 + f.carry;
+        f.carry = difference >= 0;
+        result = uint32_t(difference) & mask;
     } else {
         const uint32_t sum = a + m + f.carry;
         f.carry = sum > mask;
         result = sum & mask;
     }
-    f.overflow = ((~(a ^ m)) & (m ^ result) & sign_bit<W>) != 0;
+    if (Subtract)
+        f.overflow = ((a ^ m) & (a ^ result) & sign_bit<W>) != 0;
+    else
+        f.overflow = ((~(a ^ m)) & (m ^ result) & sign_bit<W>) != 0;
     assign<W>(accumulator, static_cast<W>(result));
     set_nz<C, W>(static_cast<W>(result));
 }
 
-template <class C, class W>
-inline void subtract_with_carry() {
-    auto& f = C::flags();
-    uint16_t& accumulator = C::regs().a;
-    constexpr uint32_t mask = is_byte<W> ? 0xFF : 0xFFFF;
-    const uint32_t a = accumulator & mask;
-    const uint32_t m = read_memory<C, W>(effective_address);
-    uint32_t result;
-    if (C::regs().p & P_DECIMAL) {
-        result = decimal_subtract<is_byte<W> ? 2 : 4>(a, m, f.carry, f.carry) & mask;
-    } else {
-        const int32_t difference = int32_t(a) - int32_t(m) - 1 + f.carry;
-        f.carry = difference >= 0;
-        result = uint32_t(difference) & mask;
-    }
-    f.overflow = ((a ^ m) & (a ^ result) & sign_bit<W>) != 0;
-    assign<W>(accumulator, static_cast<W>(result));
-    set_nz<C, W>(static_cast<W>(result));
-}
-
-template <class C> void adc8() { add_with_carry<C, Byte>(); }
-template <class C> void adc16() { add_with_carry<C, Word>(); }
-template <class C> void sbc8() { subtract_with_carry<C, Byte>(); }
-template <class C> void sbc16() { subtract_with_carry<C, Word>(); }
+template <class C> void adc8() { add_or_subtract_with_carry<C, Byte, false>(); }
+template <class C> void adc16() { add_or_subtract_with_carry<C, Word, false>(); }
+template <class C> void sbc8() { add_or_subtract_with_carry<C, Byte, true>(); }
+template <class C> void sbc16() { add_or_subtract_with_carry<C, Word, true>(); }

@@ -71,16 +71,8 @@ TEST_P(Addressing, LoadsFromTheFormsAddressAtItsCost) {
     const LoadCase& c = GetParam();
     CpuHarness h;
     h.reset();
-    h.set_p(c.p);
-    cpu.registers.d = c.d;
-    cpu.registers.x = c.x;
-    cpu.registers.y = c.y;
-    cpu.registers.s = c.s;
-    cpu.registers.db = c.db;
-    cpu_decode.db_shifted = uint32_t(c.db) << 16;
-    cpu.registers.a = 0;
-    uint32_t address = 0x008000;
-    for (uint8_t b : c.program) h.at(address++) = b;
+    h.set_registers(c.p, 0, c.x, c.y, c.s, c.d, c.db);
+    h.load_program(0x008000, c.program);
     for (const auto& [where, value] : c.data) h.at(where) = value;
     const int32_t cost = h.step();
     if (!c.data.empty()) {
@@ -131,15 +123,8 @@ TEST(AddressingStores, StoresThroughEachFormAtItsCost) {
     for (const StoreCase& c : store_cases) {
         SCOPED_TRACE(c.name);
         h.reset();
-        h.set_p(c.p);
-        cpu.registers.a = c.a;
-        cpu.registers.x = c.x;
-        cpu.registers.y = c.y;
-        cpu.registers.d = c.d;
-        cpu.registers.db = c.db;
-        cpu_decode.db_shifted = uint32_t(c.db) << 16;
-        uint32_t address = 0x008000;
-        for (uint8_t b : c.program) h.at(address++) = b;
+        h.set_registers(c.p, c.a, c.x, c.y, 0x1FF, c.d, c.db);
+        h.load_program(0x008000, c.program);
         for (const auto& [where, value] : c.data) h.at(where) = value;
         EXPECT_EQ(h.step(), c.cycles);
         for (const auto& [where, value] : c.expect) EXPECT_EQ(h.at(where), value) << std::hex << where;

@@ -138,8 +138,7 @@ TEST(Arithmetic, LogicCompareShiftAndBitFlags) {
         cpu.registers.a = c.a;
         cpu.registers.x = c.x;
         h.poke_word(0x000010, c.memory_in);
-        uint32_t address = 0x008000;
-        for (uint8_t b : c.program) h.at(address++) = b;
+        h.load_program(0x008000, c.program);
         h.step();
         EXPECT_EQ(cpu.registers.a, c.a_out);
         EXPECT_EQ(h.word_at(0x000010), c.memory_out);

@@ -43,10 +43,8 @@ TEST_F(Control, JumpsAndTheirCosts) {
         SCOPED_TRACE(c.name);
         h.reset();
         cpu.registers.x = c.x;
-        uint32_t a = 0x008000;
-        for (uint8_t b : c.program) h.at(a++) = b;
-        a = c.pointer_at;
-        for (uint8_t b : c.pointer) h.at(a++) = b;
+        h.load_program(0x008000, c.program);
+        h.load_program(c.pointer_at, c.pointer);
         EXPECT_EQ(h.step(), c.cycles);
         EXPECT_EQ(full_pc(), c.target);
         EXPECT_EQ(cpu_decode.pb_shifted, c.target & 0xFF0000);
@@ -392,8 +390,7 @@ TEST_F(IdleLoop, LoopsThatCountOrStoreNeverSkip) {
     };
     for (const auto& loop : loops) {
         h.jump_to(0x009000);
-        uint32_t a = 0x009000;
-        for (uint8_t b : loop) h.at(a++) = b;
+        h.load_program(0x009000, loop);
         for (int i = 0; i < 4; ++i) {
             cpu.cpu_cycles = 0;
             h.run(static_cast<int>(loop.size() == 5 ? 3 : 3));
@@ -411,6 +408,63 @@ TEST_F(IdleLoop, SwitchedOffNothingSkips) {
 TEST_F(IdleLoop, RomReadsAreNoCandidate) {
     h.set_ram_flag(0x000, 0x000, 0);
     EXPECT_FALSE(pass());
+}
+
+}  // namespace
+
+namespace {
+
+// In lockstep the sound processor follows every jump of the clock to the
+// next scan-line event; with sound off or caught up per line it does not.
+TEST_F(Control, ClockJumpsCatchTheSoundProcessorUpInLockstepOnly) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> program;
+        uint8_t idle_loop_skip;
+    };
+    const Case cases[] = {
+        {"WAI", {0xCB}, 1},
+        {"WDM", {0x42, 0x40}, 0},
+        {"idle-loop skip", {0xA5, 0x10, 0xD0, 0xFC}, 1},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t mode : {0u, 1u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+            h.reset();
+            settings.idle_loop_skip = c.idle_loop_skip;
+            h.at(0x000010) = 1;
+            h.load_program(0x008000, c.program);
+            cpu.sound_run_mode = mode;
+            cpu.sound_cycles = 100;
+            cpu.next_event_cycle = 900;
+            h.run(c.program.size() == 4 ? 2 : 1);
+            EXPECT_EQ(cpu.sound_cycles, mode == 1 ? 900 : 100);
+        }
+    }
+    settings.idle_loop_skip = 0;
+}
+
+TEST_F(Control, PushedProgramCountersAreSixteenBits) {
+    h.jump_to(0x00FFFD);
+    h.poke(0x00FFFD, {0x20, 0x00, 0x90});  // JSR ending at $FFFF
+    h.step();
+    EXPECT_EQ(h.word_at(0x0001FE), 0xFFFF);
+    h.reset();
+    h.jump_to(0x00FFFF);
+    h.at(0x00FFFF) = 0x00;  // BRK as the bank's last byte
+    h.poke(0x00FFE6, {0x00, 0x90});
+    h.step();
+    EXPECT_EQ(h.word_at(0x0001FD), 0x0001);
+    EXPECT_EQ(h.pc(), 0x9000u);
+}
+
+TEST_F(Control, BranchAfterRunningPastTheBankEndStaysInTheBank) {
+    h.jump_to(0x00FFFE);
+    h.poke(0x00FFFE, {0xEA, 0xEA});
+    h.poke(0x010000, {0x80, 0xFE});  // fetched past $00:FFFF: BRA to itself
+    h.run(3);
+    EXPECT_EQ(h.pc(), 0x0000u);
+    EXPECT_EQ(cpu.pc_pointer, cpu.pc_base);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(Cycles, IndexedLoadFromFastRom) {
 }
 
 TEST_F(Cycles, RowOfInstructions) {
-    const uint8_t program[] = {
+    const std::vector<uint8_t> program = {
         0xC2, 0x20,        // REP #$20         6 + 6 + 6
         0xA9, 0x34, 0x12,  // LDA #$1234        6 + 12
         0x8D, 0x00, 0x10,  // STA $1000         6 + 12 + 16
@@ -46,8 +46,7 @@ TEST_F(Cycles, RowOfInstructions) {
         0x68,              // PLA               6 + 12 + 8
         0x20, 0x00, 0x90,  // JSR $9000         6 + 12 + 16 + 6
     };
-    uint32_t a = 0x808000;
-    for (uint8_t b : program) h.at(a++) = b;
+    h.load_program(0x808000, program);
     h.poke(0x809000, {0x06, 0x10,  // ASL $10      6 + 6 + 6 + 8 + 8
                       0xEA,        // NOP          6 + 6
                       0x80, 0x00,  // BRA +0       6 + 6 + 6

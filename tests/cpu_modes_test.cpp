@@ -167,12 +167,7 @@ TEST_F(Modes, TransfersTakeTheWidthOfTheirDestination) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.reset();
-        h.set_p(c.p);
-        cpu.registers.a = c.a;
-        cpu.registers.x = c.x;
-        cpu.registers.y = c.y;
-        cpu.registers.s = c.s;
-        cpu.registers.d = c.d;
+        h.set_registers(c.p, c.a, c.x, c.y, c.s, c.d, 0);
         h.poke(0x008000, {c.opcode});
         EXPECT_EQ(h.step(), c.opcode == 0xEB ? 8 + 12 : 8 + 6);
         EXPECT_EQ(cpu.registers.a, c.a_out);

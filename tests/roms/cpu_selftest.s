@@ -12,18 +12,11 @@ nmi_count   = $0102
 nmi_flag    = $0104
 pointer     = $10
 
+.include "native_mode.inc"
+
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$30
-    .a16
-    .i16
-    ldx #$1FFF
-    txs
-    lda #$0000
-    tcd
+    enter_native_mode
     sep #$20
     .a8
     lda #$00

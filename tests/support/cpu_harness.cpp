@@ -80,6 +80,22 @@ void CpuHarness::set_p(uint16_t p) {
     cpu_select_opcode_table();
 }
 
+void CpuHarness::set_registers(uint16_t p, uint16_t a, uint16_t x, uint16_t y, uint16_t s, uint16_t d,
+                               uint8_t db) {
+    cpu.registers.a = a;
+    cpu.registers.x = x;
+    cpu.registers.y = y;
+    cpu.registers.s = s;
+    cpu.registers.d = d;
+    cpu.registers.db = db;
+    cpu_decode.db_shifted = uint32_t(db) << 16;
+    set_p(p);
+}
+
+void CpuHarness::load_program(uint32_t address, const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) at(address++) = b;
+}
+
 int32_t CpuHarness::step() {
     const int32_t before = cpu.cpu_cycles;
     cpu.opcode_start = cpu.pc_pointer;

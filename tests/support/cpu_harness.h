@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 #include "core/cpu_state.h"
 
 constexpr uint32_t FLAT_SIZE = 0x1000000;
@@ -26,6 +27,10 @@ public:
     void jump_to(uint32_t address);
     // Sets P (E in bit 8) and the matching opcode table.
     void set_p(uint16_t p);
+    // Sets P and the registers in one go (DB with its shifted copy).
+    void set_registers(uint16_t p, uint16_t a, uint16_t x, uint16_t y, uint16_t s, uint16_t d, uint8_t db);
+    // Copies a program into memory at address.
+    void load_program(uint32_t address, const std::vector<uint8_t>& bytes);
     // Runs one instruction the way the frame loop does; returns its cost.
     int32_t step();
     // Runs instructions until `count` have run; returns the total cost.
