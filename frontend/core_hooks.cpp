@@ -1,36 +1,73 @@
-// Core hooks: messages, joypad, file names, S-DD1 packs.
+// Core hooks: messages, the joypad, file names derived from the loaded image,
+// path splitting and making, saving battery RAM on request.
+#include "frontend/core_hooks.h"
+#include "core/battery_ram.h"
+#include "core/cpu_state.h"
 #include "core/frontend_hooks.h"
-#include "core/memory_map.h"
+#include "frontend/frame_output.h"
+#include "frontend/frontend_state.h"
+#include "frontend/options.h"
+#include "frontend/path_text.h"
+#include "frontend/platform.h"
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+
+// The result of make_rom_filename, overwritten by every call.
+char rom_filename_text[FILE_PATH_SIZE];
 
 void port_message(int, int, const char* text) { std::printf("%s\n", text); }
 
-uint32_t read_joypad(int) { return 0; }
+struct KeyToPad {
+    uint32_t key;
+    uint32_t pad;
+};
 
-const char* make_rom_filename(const char* extension) {
-    static char name[4096];
-    std::printf("get snapshot dir\n");
-    const char* path = memory.loaded_rom_path;
-    const char* base = std::strrchr(path, '/');
-    base = base ? base + 1 : path;
-    name[0] = '.';
-    name[1] = '/';
-    std::strncpy(name + 2, base, sizeof name - 3);
-    name[sizeof name - 1] = 0;
-    char* dot = std::strrchr(name + 2, '.');
-    if (dot) *dot = 0;
-    std::strncat(name, extension, sizeof name - std::strlen(name) - 1);
-    return name;
+const KeyToPad direction_keys[] = {
+    {KEY_UP, PAD_UP},       {KEY_DOWN, PAD_DOWN}, {KEY_LEFT, PAD_LEFT},   {KEY_RIGHT, PAD_RIGHT},
+    {KEY_RETURN, PAD_START}, {KEY_ESCAPE, PAD_SELECT}, {KEY_TAB, PAD_L}, {KEY_BACKSPACE, PAD_R},
+};
+const KeyToPad normal_buttons[] = {
+    {KEY_LEFT_ALT, PAD_A}, {KEY_LEFT_CTRL, PAD_B}, {KEY_RIGHT_SHIFT, PAD_X}, {KEY_SPACE, PAD_Y}};
+const KeyToPad swapped_buttons[] = {
+    {KEY_LEFT_ALT, PAD_Y}, {KEY_LEFT_CTRL, PAD_A}, {KEY_RIGHT_SHIFT, PAD_B}, {KEY_SPACE, PAD_X}};
+
+uint32_t joypad_word_for_keys(uint32_t keys, uint8_t layout) {
+    uint32_t word = PAD_CONNECTED;
+    for (const KeyToPad& k : layout == BUTTONS_SWAPPED ? swapped_buttons : normal_buttons)
+        if (keys & k.key) word |= k.pad;
+    for (const KeyToPad& k : direction_keys)
+        if (keys & k.key) word |= k.pad;
+    return word;
 }
 
-void load_sdd1_packs() {}
+uint32_t read_joypad(int pad) {
+    if (pad != 0) return PAD_CONNECTED;
+    uint32_t keys = read_key_mask();
+    if (keys & KEY_MENU) frontend.quit_to_menu = 1;
+    return joypad_word_for_keys(keys, menu_options.action_buttons);
+}
 
-// Copies at most PATH_PART_SIZE - 1 bytes of [begin, end) and terminates.
-static void copy_path_part(char* out, const char* begin, const char* end) {
-    size_t length = static_cast<size_t>(end - begin);
-    if (length > PATH_PART_SIZE - 1) length = PATH_PART_SIZE - 1;
-    std::memcpy(out, begin, length);
+const char* make_rom_filename(const char* extension) {
+    std::printf("get snapshot dir\n");
+    const char* path = memory.loaded_rom_path;
+    const char* separator = std::strrchr(path, '/');
+    if (!separator) separator = std::strrchr(path, '\\');
+    const char* name = separator ? separator + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    int length = dot ? static_cast<int>(dot - name) : static_cast<int>(std::strlen(name));
+    format_path(rom_filename_text, sizeof rom_filename_text, "./%.*s%s", length, name, extension);
+    return rom_filename_text;
+}
+
+// Copies length bytes of text as a part, refusing one that does not fit.
+static void set_part(char* out, const char* text, size_t length) {
+    if (length >= PATH_PART_SIZE) {
+        std::printf("Path too long: %.60s...\n", text);
+        out[0] = 0;
+        return;
+    }
+    std::memcpy(out, text, length);
     out[length] = 0;
 }
 
@@ -38,25 +75,39 @@ void split_path(const char* path, char* drive, char* directory, char* name, char
     drive[0] = 0;
     const char* separator = std::strrchr(path, '/');
     if (!separator) separator = std::strrchr(path, '\\');
-    const char* name_start = path;
+    const char* base = path;
     if (separator) {
-        copy_path_part(directory, path, separator);
-        name_start = separator + 1;
+        set_part(directory, path, static_cast<size_t>(separator - path));
+        base = separator + 1;
     } else {
         directory[0] = 0;
     }
-    const char* end = path + std::strlen(path);
-    const char* dot = std::strrchr(name_start, '.');
+    const char* dot = std::strrchr(base, '.');
     if (dot) {
-        copy_path_part(name, name_start, dot);
-        copy_path_part(extension, dot + 1, end);
+        set_part(name, base, static_cast<size_t>(dot - base));
+        set_part(extension, dot + 1, std::strlen(dot + 1));
     } else {
-        copy_path_part(name, name_start, end);
+        set_part(name, base, std::strlen(base));
         extension[0] = 0;
     }
 }
 
 void make_path(char* path, const char*, const char* directory, const char* name, const char* extension) {
-    std::snprintf(path, PATH_PART_SIZE, "%s%s%s%s%s", directory, directory[0] ? "/" : "", name,
-                  extension[0] ? "." : "", extension);
+    format_path(path, PATH_PART_SIZE, "%s%s%s%s%s", directory, directory[0] ? "/" : "", name,
+                extension[0] ? "." : "", extension);
+}
+
+bool make_sram_path(char* out, unsigned size) {
+    return format_path(out, size, "%s%s%s", sram_dir, "/", make_rom_filename(".srm"));
+}
+
+void save_sram_file() {
+    if (!cpu.sram_modified) return;
+    char path[FILE_PATH_SIZE];
+    if (!make_sram_path(path, sizeof path)) return;
+    save_battery_ram(memory, path);
+    cpu.sram_modified = 0;
+    if (menu_options.sram_saving == SAVING_INDICATOR && screen_buffers[0])
+        fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+    sync();
 }

@@ -1,7 +1,7 @@
 // The front-end's record, the run loops' carried state and the folder texts.
 #include "frontend/frontend_state.h"
 
-FrontendState frontend;
+FrontendState frontend = {nullptr, "", 0, "", 0, 0, nullptr, 45, 2000};
 RunLoopState run_loop;
 char home_dir[NAME_TEXT_SIZE];
 char options_dir[FOLDER_TEXT_SIZE];

@@ -13,6 +13,19 @@ struct FrontendState {
     uint32_t samples_per_frame;
     uint16_t* loading_page;
     int loading_text_y;
+    // Pause after "Loading speed hacks..." (2 seconds; tests shorten it).
+    uint32_t speed_hack_pause_ms;
+};
+
+// The clock-paced loop's pacing, started afresh in every run: frame numbers
+// are the process clock divided by the frame time.
+struct ClockPacer {
+    uint32_t fps;
+    uint32_t frame_us;
+    uint32_t now;
+    uint32_t last;       // frame number up to which frames were run
+    uint32_t reference;  // frame number of the last "Fps" update
+    uint32_t drawn;
 };
 
 // Kept by the run loops from one run to the next; zero at start-up.
@@ -21,6 +34,9 @@ struct RunLoopState {
     uint32_t skip_counter;
     uint32_t sound_drawn_count;
     int32_t sound_reference_time;
+    ClockPacer clock;
+    // The battery-RAM file of the game being run, named at loading.
+    char sram_path[1024];
 };
 
 extern FrontendState frontend;

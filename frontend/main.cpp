@@ -1,2 +1,145 @@
-// Program entry.
-int main() { return 0; }
+// Program entry: the working folders, the options, the screen, the core's
+// settings and buffers and every initialisation, then the state loop of menu,
+// load, reset and run until the user leaves.
+#include "core/bus.h"
+#include "core/core_settings.h"
+#include "core/memory_map.h"
+#include "frontend/frontend_state.h"
+#include "frontend/main_menu.h"
+#include "frontend/menu_kit.h"
+#include "frontend/options.h"
+#include "frontend/path_text.h"
+#include "frontend/platform.h"
+#include "frontend/rom_load.h"
+#include "frontend/run_loop.h"
+#include "frontend/screenshot.h"
+#include "frontend/theme.h"
+#include "picture/picture.h"
+#include "picture/ppu_state.h"
+#include "sound/sound_unit.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+constexpr size_t SUBSCREEN_BYTES = 307200;
+constexpr size_t DEPTH_BYTES = 155648;
+constexpr size_t SUBSCREEN_DEPTH_OFFSET = 77824;
+
+static void say(const char* text) {
+    std::printf("%s", text);
+    std::fflush(stdout);
+}
+
+static void prepare_folders() {
+    if (!getcwd(home_dir, sizeof home_dir - 1)) copy_path(home_dir, sizeof home_dir, ".");
+    to_forward_slashes(home_dir);
+    format_path(options_dir, sizeof options_dir, "%s%s%s", home_dir, "/", "options");
+    format_path(sram_dir, sizeof sram_dir, "%s%s%s", home_dir, "/", "sram");
+    format_path(savestate_dir, sizeof savestate_dir, "%s%s%s", home_dir, "/", "savestate");
+    clear_menu_input();
+    mkdir(options_dir, 0777);
+    mkdir(sram_dir, 0777);
+    mkdir(savestate_dir, 0777);
+}
+
+static void load_start_options() {
+    say("Loading global menu options\r\n");
+    if (load_data_file(options_dir, "menu", "opt", &menu_options, MENU_OPTIONS_SIZE, 0) != 0) {
+        say("Failed to load global options, so using defaults\r\n");
+        set_default_settings();
+    }
+    say("Loading default rom directory\r\n");
+    std::memset(default_rom_dir, 0, sizeof default_rom_dir);
+    if (load_data_file(options_dir, "romdir", "opt", default_rom_dir, sizeof default_rom_dir - 1, 0) != 0) {
+        say("Failed to default rom dir, so using current dir\r\n");
+        copy_path(default_rom_dir, sizeof default_rom_dir, home_dir);
+    }
+    DIR* dir = opendir(default_rom_dir);
+    if (dir)
+        closedir(dir);
+    else
+        copy_path(default_rom_dir, sizeof default_rom_dir, home_dir);
+}
+
+static bool allocate_picture_buffers() {
+    render_state.output_picture = screen_buffers[0];
+    render_state.subscreen_picture = static_cast<uint16_t*>(std::malloc(SUBSCREEN_BYTES));
+    render_state.depth_buffer = static_cast<uint8_t*>(std::malloc(DEPTH_BYTES));
+    render_state.subscreen_depth_buffer =
+        render_state.depth_buffer ? render_state.depth_buffer + SUBSCREEN_DEPTH_OFFSET : nullptr;
+    frontend.work_buffer = static_cast<uint16_t*>(std::calloc(SCREEN_PIXELS, sizeof(uint16_t)));
+    return render_state.subscreen_picture && render_state.depth_buffer && frontend.work_buffer;
+}
+
+static void initialise_core() {
+    if (!init_memory(memory))
+        std::printf("%s\n", "Erk!");
+    else if (!apu_init())
+        std::printf("%s\n", "Erk!");
+    sound_init();
+    sound_settings.mute = 1;
+    if (!init_renderer()) std::printf("%s\n", "Erk!");
+}
+
+static void leave_program() {
+    platform_set_cpu_clock(100);
+    reset_theme();
+    std::free(render_state.subscreen_picture);
+    std::free(render_state.depth_buffer);
+    std::free(frontend.work_buffer);
+    render_state.subscreen_picture = nullptr;
+    render_state.depth_buffer = nullptr;
+    render_state.subscreen_depth_buffer = nullptr;
+    frontend.work_buffer = nullptr;
+    platform_shutdown();
+}
+
+int main(int argc, char** argv) {
+    prepare_folders();
+    load_start_options();
+    video_init();
+    convert_menu_graphics();
+    set_core_defaults();
+    settings.hblank_start = settings.h_max * 256 / 342;
+    if (!allocate_picture_buffers()) {
+        std::fprintf(stderr, "%s\n", "Out of memory for the picture buffers");
+        return 1;
+    }
+    initialise_core();
+    load_theme_from_config();
+
+    int action = ACTION_NONE;
+    if (argc > 1 && access(argv[1], F_OK) == 0 &&
+        copy_path(frontend.command_line_path, sizeof frontend.command_line_path, argv[1])) {
+        frontend.from_command_line = 1;
+        action = ACTION_LOAD;
+    }
+
+    for (;;) {
+        sound_settings.mute = 1;
+        if (!frontend.from_command_line) {
+            capture_screen(screen_buffers[0]);
+            load_theme_from_config();
+            action = main_menu(action);
+            release_screen_capture();
+        }
+        if (action == ACTION_EXIT) break;
+        if (action == ACTION_LOAD) {
+            if (!load_rom_image()) {
+                action = ACTION_NONE;
+                continue;
+            }
+        } else if (action == ACTION_RESET) {
+            reset_game();
+        } else if (action != ACTION_RESUME) {
+            continue;
+        }
+        run_game();
+        action = ACTION_RESUME;
+    }
+    leave_program();
+    return 0;
+}

@@ -1,0 +1,5 @@
+// The loading screen's lines: printed, and drawn one under the other on the
+// page that shows the loading screen.
+#pragma once
+
+void show_loading_text(const char* text);

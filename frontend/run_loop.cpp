@@ -1,0 +1,151 @@
+// The run: set-up from the options, pacing by the process clock with frame
+// skipping, and leaving with the battery RAM saved by the saving mode.
+#include "frontend/run_loop.h"
+#include "core/battery_ram.h"
+#include "core/core_settings.h"
+#include "core/cpu_state.h"
+#include "core/frame_loop.h"
+#include "core/memory_map.h"
+#include "frontend/draw.h"
+#include "frontend/frame_output.h"
+#include "frontend/image.h"
+#include "frontend/options.h"
+#include "frontend/platform.h"
+#include "frontend/theme.h"
+#include "picture/picture.h"
+#include "picture/ppu_state.h"
+#include "sound/sound_unit.h"
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+void clock_pacer_start(ClockPacer& pacer, uint32_t fps) {
+    pacer.fps = fps;
+    pacer.frame_us = 1000000 / fps;
+    pacer.now = 0;
+    pacer.last = 0;
+    pacer.reference = 0;
+    pacer.drawn = 0;
+}
+
+int clock_pacer_due(ClockPacer& pacer, uint32_t clock_us, uint8_t frame_skip, char* fps_text, unsigned fps_size) {
+    uint32_t now = clock_us / pacer.frame_us;
+    pacer.now = now;
+    if (now - pacer.reference > pacer.fps) {
+        std::snprintf(fps_text, fps_size, "Fps: %2d", static_cast<int>(pacer.drawn));
+        pacer.reference = now;
+        pacer.drawn = 0;
+    } else if (now < pacer.reference) {
+        pacer.reference = now;
+    }
+    // The process clock wraps: both frame numbers come down to the wrapped value.
+    if (now < pacer.last) pacer.last = now;
+    int32_t due = static_cast<int32_t>(now - pacer.last);
+    if (due <= 0) return 0;
+    int limit = frame_skip == FRAME_SKIP_AUTO ? AUTO_SKIP_LIMIT : frame_skip;
+    return due < limit ? due : limit;
+}
+
+uint8_t header_is_pal() {
+    if (!memory.rom) return 0;
+    uint8_t destination = memory.rom[memory.hirom ? 0xFFD9 : 0x7FD9];
+    return destination > 1 ? 1 : 0;
+}
+
+static void choose_region() {
+    switch (menu_options.region) {
+    case REGION_AUTO:
+        settings.force_pal = 0;
+        settings.force_ntsc = 0;
+        settings.pal_timing = header_is_pal();
+        break;
+    case REGION_NTSC:
+        settings.force_ntsc = 1;
+        settings.force_pal = 0;
+        settings.pal_timing = 0;
+        break;
+    case REGION_PAL:
+        settings.force_pal = 1;
+        settings.force_ntsc = 0;
+        settings.pal_timing = 1;
+        break;
+    default:
+        break;
+    }
+    memory.frames_per_second = settings.pal_timing ? 50 : 60;
+}
+
+void prepare_run() {
+    platform_set_cpu_clock(cpu_clock_table[menu_options.cpu_clock < CPU_CLOCK_COUNT ? menu_options.cpu_clock : 8]);
+    fill_surface(screen_buffers[0], theme_images.background_colour);
+    flip_screen();
+    fill_surface(screen_buffers[0], theme_images.background_colour);
+    const RgbaImage* ingame = theme_images.ingame;
+    if (ingame) image_blit(screen_buffers[0], 0, 0, ingame, 0, 0, ingame->width, ingame->height);
+    spc700_select_threaded_table();
+    settings.transparencies = menu_options.transparencies != 0;
+    settings.ignore_flags = option_ignore_bits(menu_options);
+    choose_region();
+    if (!init_renderer()) std::printf("%s\n", "Erk!");
+}
+
+// With the sound option on, the sound settings of the run; the sound device
+// that would pace the run is not part of this build, so the run is paced by
+// the clock instead.
+static void prepare_sound() {
+    settings.fast_sound_core = menu_options.fast_emulation;
+    uint32_t fps = settings.pal_timing ? 50 : 60;
+    settings.sound_mode = menu_options.audio_performance ? 3 : 1;
+    cpu.sound_run_mode = settings.sound_mode;
+    uint32_t rate = sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0];
+    settings.sample_rate = rate;
+    settings.stereo = menu_options.stereo;
+    frontend.samples_per_frame = rate / fps * (settings.stereo ? 2 : 1);
+    sound_settings.playback_rate = settings.sample_rate;
+    sound_settings.stereo = settings.stereo;
+    sound_set_playback_rate(rate);
+    sound_settings.mute = 0;
+    platform_set_volume(menu_options.volume);
+    std::printf("%s\n", "No sound device, so the game is paced by the clock");
+}
+
+static void run_clock_paced() {
+    ClockPacer& pacer = run_loop.clock;
+    clock_pacer_start(pacer, settings.pal_timing ? 50 : 60);
+    settings.sound_mode = 0;
+    cpu.sound_run_mode = 0;
+    sound_settings.mute = 1;
+    for (;;) {
+        int count = clock_pacer_due(pacer, static_cast<uint32_t>(std::clock()), menu_options.frame_skip,
+                                    frontend.fps_text, sizeof frontend.fps_text);
+        if (count <= 0) continue;
+        ppu_render.render_this_frame = 0;
+        for (int i = 1; i < count; ++i) run_frame();
+        ppu_render.render_this_frame = 1;
+        run_frame();
+        pacer.drawn += 1;
+        if (frontend.quit_to_menu) {
+            frontend.quit_to_menu = 0;
+            return;
+        }
+        pacer.last = pacer.now;
+    }
+}
+
+void leave_run() {
+    uint8_t mode = menu_options.sram_saving;
+    if ((mode == SAVING_AUTOMATIC || mode == SAVING_INDICATOR) && cpu.sram_modified) {
+        save_battery_ram(memory, run_loop.sram_path);
+        cpu.sram_modified = 0;
+        if (mode == SAVING_INDICATOR && screen_buffers[0])
+            fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+        sync();
+    }
+}
+
+void run_game() {
+    prepare_run();
+    if (menu_options.sound) prepare_sound();
+    run_clock_paced();
+    leave_run();
+}

@@ -1,0 +1,21 @@
+// Running a game: the run set-up from the options, the clock-paced loop with
+// automatic or fixed frame skip, and leaving the run with the battery RAM saved.
+#pragma once
+#include <cstdint>
+#include "frontend/frontend_state.h"
+
+constexpr int AUTO_SKIP_LIMIT = 10;
+
+void clock_pacer_start(ClockPacer& pacer, uint32_t fps);
+// Frames to run now for the process clock in microseconds: 0 while none is
+// due, else at most 10 (automatic) or N (fixed skip N). Rebuilds fps_text once a second.
+int clock_pacer_due(ClockPacer& pacer, uint32_t clock_us, uint8_t frame_skip, char* fps_text, unsigned fps_size);
+// 1 when the cartridge header asks for 50 frames per second (destination code above 1).
+uint8_t header_is_pal();
+// Copies the options into the core settings for a run (region, transparencies,
+// ignore switches, frames per second) and readies the screen pages.
+void prepare_run();
+// One run from set-up to leaving; returns when the menu key was seen.
+void run_game();
+// Saves the battery RAM as the saving mode says.
+void leave_run();
