@@ -8,6 +8,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/options.h"
 #include "frontend/path_text.h"
+#include "frontend/sram_file.h"
 #include "frontend/platform.h"
 #include <cstdio>
 #include <cstring>

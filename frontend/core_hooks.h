@@ -22,6 +22,5 @@ constexpr uint32_t PAD_R = 0x10;
 uint32_t joypad_word_for_keys(uint32_t keys, uint8_t layout);
 // The battery-RAM file of the loaded image: sram_dir + "/" + make_rom_filename(".srm").
 bool make_sram_path(char* out, unsigned size);
-void save_sram_file();
 void free_sdd1_packs(MemoryMap& map);
 int compare_sdd1_index_entries(const void* first, const void* second);
