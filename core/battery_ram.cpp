@@ -105,6 +105,7 @@ int save_battery_ram(MemoryMap& map, const char* path) {
 
 bool battery_ram_changed(const MemoryMap& map) {
     if (cpu.sram_modified) return true;
+    if (!map.rom_loaded) return false;
     uint32_t size = battery_ram_bytes(map);
     if (!battery_ram_file.stored_valid || battery_ram_file.stored_size != size) return false;
     return std::memcmp(battery_ram_file.last_stored, map.sram, size) != 0;

@@ -19,8 +19,9 @@ int load_battery_ram(MemoryMap& map, const char* path);
 // 1 when the file was written completely and put in place; 0 when there was
 // nothing to write or the write failed (the old file is then left as it was).
 int save_battery_ram(MemoryMap& map, const char* path);
-// True when the battery RAM differs from its file: the bus's sram_modified,
-// or bytes that differ from what was last loaded or saved.
+// True when a loaded game's battery RAM differs from its file: the bus's
+// sram_modified, or bytes that differ from what was last loaded or saved (a
+// failed save leaves them differing, so it is tried again later).
 bool battery_ram_changed(const MemoryMap& map);
 // Bytes of battery RAM for the current cartridge (0 without battery RAM).
 uint32_t battery_ram_bytes(const MemoryMap& map);

@@ -103,7 +103,7 @@ bool make_sram_path(char* out, unsigned size) {
 }
 
 void save_sram_file() {
-    if (!cpu.sram_modified) return;
+    if (!battery_ram_changed(memory)) return;
     char path[FILE_PATH_SIZE];
     if (!make_sram_path(path, sizeof path)) return;
     save_battery_ram(memory, path);

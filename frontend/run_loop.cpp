@@ -134,7 +134,7 @@ static void run_clock_paced() {
 
 void leave_run() {
     uint8_t mode = menu_options.sram_saving;
-    if ((mode == SAVING_AUTOMATIC || mode == SAVING_INDICATOR) && cpu.sram_modified) {
+    if ((mode == SAVING_AUTOMATIC || mode == SAVING_INDICATOR) && battery_ram_changed(memory)) {
         save_battery_ram(memory, run_loop.sram_path);
         cpu.sram_modified = 0;
         if (mode == SAVING_INDICATOR && screen_buffers[0])

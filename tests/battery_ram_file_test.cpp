@@ -145,6 +145,14 @@ TEST_F(BatteryRam, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(read_file("keep.srm"), old);
     EXPECT_EQ(cpu.sram_modified, 1);
     EXPECT_TRUE(battery_ram_changed(memory));
+    // Even when the caller clears the flag, the unsaved bytes are still seen
+    // as changed, so the next save tries again.
+    cpu.sram_modified = 0;
+    EXPECT_TRUE(battery_ram_changed(memory));
+    ASSERT_EQ(rmdir("keep.srm.tmp"), 0);
+    EXPECT_EQ(save("keep.srm"), 1);
+    EXPECT_FALSE(battery_ram_changed(memory));
+    EXPECT_EQ(read_file("keep.srm"), Bytes(memory.sram, memory.sram + 8192));
 }
 
 TEST_F(BatteryRam, ReadOnlyFolderKeepsTheOldFile) {

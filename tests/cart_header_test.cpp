@@ -78,6 +78,10 @@ TEST_F(CartHeader, InformationLineAndChips) {
          "\"SDD1 CART\" [checksum ok] HiROM, 8Mbits, Type: ROM+S-DD1, Mode: 21, TV: NTSC, S-RAM: 8Kb, ROMId: KTST "
          "Company: 01",
          0, 0, 0, 1, 0, 0, 0, 0x1FFF},
+        {"LoROM S-DD1 without packs", header(0x100000, false, "SDD1 LOROM", 0x22, 0x43, 0x0A, 0x03, 1),
+         "\"SDD1 LOROM\" [checksum ok] LoROM, 8Mbits, Type: ROM+S-DD1, Mode: 22, TV: NTSC, S-RAM: 8Kb, ROMId: "
+         "KTST Company: 01",
+         0, 0, 0, 1, 0, 0, 0, 0x1FFF},
         {"S-RTC", header(0x100000, true, "RTC CART", 0x21, 0x55, 0x0A, 0x03, 0),
          "\"RTC CART\" [checksum ok] HiROM, 8Mbits, Type: ROM+RAM+BAT+S-RTC, Mode: 21, TV: NTSC, S-RAM: 8Kb, ROMId: "
          "KTST Company: 01",

@@ -278,13 +278,13 @@ TEST_F(LoaderImage, LateBitSwapCorrection) {
 }
 
 TEST_F(LoaderImage, SingleBlockImageIsLeftAlone) {
-    Bytes image(0x8000, 0x42);
+    Bytes image(0x8000, 0x2A);
     ASSERT_EQ(load_image_file(image).result, 1);
     testing::internal::CaptureStdout();
     deinterleave_rom();
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(image_is(image));
-    EXPECT_NE(output.find("\"BBBBBBBBBBBBBBBBBBBBB\" [bad checksum]"), std::string::npos) << output;
+    EXPECT_NE(output.find("\"*********************\" [bad checksum]"), std::string::npos) << output;
 }
 
 TEST_F(LoaderImage, PermutationTables) {

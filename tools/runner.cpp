@@ -169,7 +169,7 @@ RunResult run_headless(const RunnerOptions& options) {
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // Leaving the run saves battery RAM as the saving mode says.
-    if ((o[0x2B] == 1 || o[0x2B] == 2) && cpu.sram_modified) {
+    if ((o[0x2B] == 1 || o[0x2B] == 2) && battery_ram_changed(memory)) {
         save_battery_ram(memory, sram_path.c_str());
         cpu.sram_modified = 0;
     }

@@ -10,6 +10,7 @@
 #include "core/core_settings.h"
 #include "core/memory_map.h"
 #include "core/rom_loader.h"
+#include "tools/headless_platform.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void write_header_image(const uint8_t* payload, size_t length) {
     std::fclose(file);
 }
 
+// An S-DD1 image without its graphics packs waits for a key press: press
+// and release a key on alternate polls so that such waits end.
+void press_keys_on_alternate_polls() { headless.key_mask = (headless.menu_polls & 1) ? 0x200000 : 0; }
+
 enum InputKind : uint8_t { PLAIN_IMAGE, IPS_PATCH, ZIP_ARCHIVE, SPLIT_SERIES, HEADER_FIELDS };
 
 }  // namespace
@@ -53,6 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mkdir("fuzz_scratch", 0755);
     if (chdir("fuzz_scratch") != 0) return 0;
     init_memory(memory);
+    headless.menu_poll_hook = press_keys_on_alternate_polls;
     return 0;
 }
 

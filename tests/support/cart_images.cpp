@@ -3,6 +3,7 @@
 #include "core/bus.h"
 #include "core/core_settings.h"
 #include "core/memory_map.h"
+#include "tools/headless_platform.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +134,12 @@ ScratchFolder::~ScratchFolder() {
     nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// An S-DD1 image without its graphics packs waits for a key press: press
+// and release a key on alternate polls so that such waits end.
+static void press_keys_on_alternate_polls() { headless.key_mask = (headless.menu_polls & 1) ? 0x200000 : 0; }
+
 void prepare_core_for_cartridge_tests() {
     if (!memory.initialised) init_memory(memory);
     set_core_defaults();
+    headless.menu_poll_hook = press_keys_on_alternate_polls;
 }
