@@ -38,18 +38,12 @@ uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) {
     return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
 }
 
-int layer_spans(int layer, int* left, int* right) {
-    const ClipRecord* clip = render_state.layer_clip;
-    if (!clip || clip->count[layer] == 0) {
-        left[0] = 0;
-        right[0] = 256;
-        return 1;
-    }
+int clip_record_spans(const ClipRecord& clip, int layer, int* left, int* right) {
     int n = 0;
-    const uint32_t count = clip->count[layer] < MAX_CLIP_SPANS ? clip->count[layer] : MAX_CLIP_SPANS;
+    const uint32_t count = clip.count[layer] < MAX_CLIP_SPANS ? clip.count[layer] : MAX_CLIP_SPANS;
     for (uint32_t k = 0; k < count; ++k) {
-        const int l = int(clip->left[k][layer]);
-        const int r = int(clip->right[k][layer] < 256 ? clip->right[k][layer] : 256);
+        const int l = int(clip.left[k][layer]);
+        const int r = int(clip.right[k][layer] < 256 ? clip.right[k][layer] : 256);
         if (l >= r) continue;
         left[n] = l;
         right[n] = r;
@@ -58,11 +52,17 @@ int layer_spans(int layer, int* left, int* right) {
     return n;
 }
 
-namespace {
-
-bool same_scroll(const LineScroll& a, const LineScroll& b) {
-    return a.v_offset_plus_one == b.v_offset_plus_one && a.h_offset == b.h_offset;
+int layer_spans(int layer, int* left, int* right) {
+    const ClipRecord* clip = render_state.layer_clip;
+    if (!clip || clip->count[layer] == 0) {
+        left[0] = 0;
+        right[0] = 256;
+        return 1;
+    }
+    return clip_record_spans(*clip, layer, left, right);
 }
+
+namespace {
 
 // One walk of an 8x8 or 16x16 background: line groups that share a tile row
 // (and, when the scroll changed during the frame, the same scroll pair).
@@ -83,12 +83,7 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
         const int vpos = s.v_offset_plus_one + y;
         int lines = 8 - (vpos & 7);
         if (lines > last - y + 1) lines = last - y + 1;
-        if (changed)
-            for (int n = 1; n < lines; ++n)
-                if (!same_scroll(LineScrollTable[y + n].bg[background], s)) {
-                    lines = n;
-                    break;
-                }
+        if (changed) lines = lines_with_same_scroll(background, y, lines);
         const int row = (vpos & 7) * 8;
         const uint32_t ty = uint32_t(vpos >> (LARGE ? 4 : 3)) & 63;
         const bool upper = (vpos & 8) == 0;

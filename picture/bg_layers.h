@@ -35,6 +35,9 @@ inline uint32_t large_tile_quarter(uint32_t entry, bool upper, bool right) {
     return (entry + large_tile_offsets[index]) & 0xFFFF;
 }
 
+// The non-empty spans of one layer's entry of a clip record (none when the
+// entry is unclipped, count 0). Returns the span count.
+int clip_record_spans(const ClipRecord& clip, int layer, int* left, int* right);
 // The clip spans of a layer in render_state.layer_clip: [0, 256) when the
 // layer is unclipped; empty spans are left out. Returns the span count.
 int layer_spans(int layer, int* left, int* right);

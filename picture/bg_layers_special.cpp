@@ -7,18 +7,6 @@
 
 namespace {
 
-bool same_scroll(const LineScroll& a, const LineScroll& b) {
-    return a.v_offset_plus_one == b.v_offset_plus_one && a.h_offset == b.h_offset;
-}
-
-// Lines from y that share the scroll pair of y, at most `limit`.
-int lines_with_same_scroll(int background, int y, int limit) {
-    const LineScroll& s = LineScrollTable[y].bg[background];
-    for (int n = 1; n < limit; ++n)
-        if (!same_scroll(LineScrollTable[y + n].bg[background], s)) return n;
-    return limit;
-}
-
 // The 8x8 tile (or the quarter of a 16x16 tile) at layer pixel (h, v).
 uint32_t entry_at_pixel(const BgMapBases& bases, bool large, int h, int v) {
     if (!large) return bg_map_entry(bases, uint32_t(h >> 3) & 63, uint32_t(v >> 3) & 63);

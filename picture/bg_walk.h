@@ -2,9 +2,22 @@
 // walk of one tile row across one column span.
 #pragma once
 #include <cstdint>
+#include "picture/line_tables.h"
 #include "picture/ppu_state.h"
 #include "picture/tile_cache.h"
 #include "picture/tile_drawers.h"
+
+inline bool same_scroll(const LineScroll& a, const LineScroll& b) {
+    return a.v_offset_plus_one == b.v_offset_plus_one && a.h_offset == b.h_offset;
+}
+
+// Lines from y (at most `limit`) whose scroll pair equals that of y.
+inline int lines_with_same_scroll(int background, int y, int limit) {
+    const LineScroll& s = LineScrollTable[y].bg[background];
+    for (int n = 1; n < limit; ++n)
+        if (!same_scroll(LineScrollTable[y + n].bg[background], s)) return n;
+    return limit;
+}
 
 inline void set_entry_depth(uint32_t entry, int depth_low, int depth_high) {
     const uint8_t d = uint8_t((entry & 0x2000) ? depth_high : depth_low);

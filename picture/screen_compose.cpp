@@ -41,17 +41,7 @@ void fill_depth(uint8_t* depth, uint8_t value) {
 
 // The spans of the colour window (sixth layer) of one clip record.
 int colour_window_spans(const ClipRecord& clip, int* left, int* right) {
-    int n = 0;
-    const uint32_t count = clip.count[LAYER_COLOUR_WINDOW] < MAX_CLIP_SPANS ? clip.count[LAYER_COLOUR_WINDOW] : MAX_CLIP_SPANS;
-    for (uint32_t k = 0; k < count; ++k) {
-        const int l = int(clip.left[k][LAYER_COLOUR_WINDOW]);
-        const int r = int(clip.right[k][LAYER_COLOUR_WINDOW] < 256 ? clip.right[k][LAYER_COLOUR_WINDOW] : 256);
-        if (l >= r) continue;
-        left[n] = l;
-        right[n] = r;
-        ++n;
-    }
-    return n;
+    return clip_record_spans(clip, LAYER_COLOUR_WINDOW, left, right);
 }
 
 void fill_spans(uint16_t* buffer, uint8_t* depth, const ClipRecord& clip, uint16_t colour, uint8_t value, bool pixels) {

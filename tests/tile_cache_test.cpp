@@ -9,19 +9,7 @@ namespace {
 
 class TileCache : public RenderFixture {
 protected:
-    void use_depth(int bpp) {
-        const int cache = bpp == 2 ? 0 : bpp == 4 ? 1 : 2;
-        tile_fetch.bits_per_pixel = bpp;
-        tile_fetch.tile_shift = bpp == 2 ? 4 : bpp == 4 ? 5 : 6;
-        tile_fetch.tile_base = 0;
-        tile_fetch.palette_start = 0;
-        tile_fetch.palette_mask = bpp == 8 ? 0 : 7;
-        tile_fetch.palette_shift = bpp == 2 ? 2 : bpp == 4 ? 4 : 0;
-        tile_fetch.direct_colour = 0;
-        select_tile_cache(cache);
-        select_tile_converter();
-        select_bg_palette();
-    }
+    static void use_depth(int bpp) { use_tile_layer(bpp); }
 };
 
 // A pattern that uses every plane: pixel (x, y) = (x * 37 + y * 11) masked to the depth.

@@ -299,16 +299,7 @@ protected:
         RenderFixture::SetUp();
         // Tile 1 (4 bpp): its only opaque pixel is (0, 0), colour 1.
         put_tile(4, 32, [](int x, int y) { return x == 0 && y == 0 ? 1 : 0; });
-        tile_fetch.bits_per_pixel = 4;
-        tile_fetch.tile_shift = 5;
-        tile_fetch.tile_base = 0;
-        tile_fetch.palette_start = 0;
-        tile_fetch.palette_mask = 7;
-        tile_fetch.palette_shift = 4;
-        tile_fetch.direct_colour = 0;
-        select_tile_cache(1);
-        select_tile_converter();
-        select_bg_palette();
+        use_tile_layer(4);
         render_state.depth_test = 5;
         render_state.depth_write = 5;
         render_state.fixed_colour = FIXED;

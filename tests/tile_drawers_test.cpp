@@ -15,16 +15,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         put_tile(4, 32, asymmetric);
-        tile_fetch.bits_per_pixel = 4;
-        tile_fetch.tile_shift = 5;
-        tile_fetch.tile_base = 0;
-        tile_fetch.palette_start = 0;
-        tile_fetch.palette_mask = 7;
-        tile_fetch.palette_shift = 4;
-        tile_fetch.direct_colour = 0;
-        select_tile_cache(1);
-        select_tile_converter();
-        select_bg_palette();
+        use_tile_layer(4);
         render_state.depth_test = 3;
         render_state.depth_write = 3;
     }

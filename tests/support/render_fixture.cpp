@@ -5,6 +5,7 @@
 #include "core/core_settings.h"
 #include "core/game_quirks.h"
 #include "frontend/options.h"
+#include "picture/tile_cache.h"
 #include "picture/tile_drawers.h"
 
 namespace {
@@ -104,4 +105,17 @@ void RenderFixture::put_word(uint32_t address, uint16_t word) {
 void RenderFixture::invalidate_tiles() {
     for (int k = 0; k < TILE_CACHE_DEPTHS; ++k)
         if (ppu_render.tile_cache.status[k]) std::memset(ppu_render.tile_cache.status[k], 0, TILE_STATUS_BYTES[k]);
+}
+
+void RenderFixture::use_tile_layer(int bpp) {
+    tile_fetch.bits_per_pixel = bpp;
+    tile_fetch.tile_shift = bpp == 2 ? 4 : bpp == 4 ? 5 : 6;
+    tile_fetch.tile_base = 0;
+    tile_fetch.palette_start = 0;
+    tile_fetch.palette_mask = bpp == 8 ? 0 : 7;
+    tile_fetch.palette_shift = bpp == 2 ? 2 : bpp == 4 ? 4 : 0;
+    tile_fetch.direct_colour = 0;
+    select_tile_cache(bpp == 2 ? 0 : bpp == 4 ? 1 : 2);
+    select_tile_converter();
+    select_bg_palette();
 }

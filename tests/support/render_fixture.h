@@ -33,6 +33,9 @@ protected:
     template <class F>
     void put_tile(int bpp, uint32_t address, F colour);
     void put_word(uint32_t address, uint16_t word);
+    // TileFetchState for a plain background of 2, 4 or 8 bits per pixel:
+    // characters at 0, palette from entry 0, the cache of that depth.
+    static void use_tile_layer(int bpp);
     // The tile-cache status arrays back to stale, as a VRAM write would leave them.
     static void invalidate_tiles();
 
