@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "core/memory_map.h"
+#include "frontend/draw.h"
 #include "frontend/frontend_state.h"
 #include "frontend/main_menu.h"
 #include "frontend/options.h"
@@ -197,6 +198,23 @@ TEST(MainMenuScreen, WithAGameReturnResetAndBack) {
     EXPECT_EQ(run_main_menu(tap(SELECT), ACTION_RESUME), ACTION_RESUME);
     EXPECT_EQ(run_main_menu(tap(BACK), ACTION_RESUME), ACTION_RESUME);
     EXPECT_EQ(run_main_menu(taps(UP, 2) + tap(SELECT), ACTION_RESUME), ACTION_RESET);
+}
+
+TEST(MainMenuScreen, UpOnTheFirstLineJumpsToExitWithoutGliding) {
+    MenuFolder folder;
+    static uint16_t text[320 * 240];
+    std::fill(text, text + 320 * 240, 0);
+    draw_text(8, 113, 16, "Exit Application", 1, text);
+    bool at_once = false;
+    start_menu_script(std::vector<uint32_t>{0, UP, 0, SELECT}, [&](size_t poll) {
+        if (poll != 2) return;  // the picture of the poll that saw Up
+        at_once = true;
+        for (int i = 0; i < 320 * 240; i++)
+            if (text[i] && frontend.work_buffer[i] != 0x0000) at_once = false;
+    });
+    EXPECT_EQ(main_menu(ACTION_NONE), ACTION_EXIT);
+    stop_menu_script();
+    EXPECT_TRUE(at_once);
 }
 
 TEST(MainMenuScreen, LeavesOnlyAfterAHundredIdlePolls) {

@@ -43,11 +43,14 @@ std::string output_of(const std::string& command) {
     return out;
 }
 
-// Xvfb on the first free display from :90 on; stopped on destruction.
+// Xvfb on a free display; stopped on destruction. Other tests may start
+// servers at the same time, so the search starts at a number of this process
+// and a server counts only while it is still alive.
 class XServer {
 public:
     XServer() {
-        for (int n = 90; n < 190; n++) {
+        const int first = 100 + (int)(getpid() % 300);
+        for (int n = first; n < first + 100; n++) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
@@ -59,7 +62,16 @@ public:
                 _exit(127);
             }
             for (int i = 0; i < 100; i++) {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = -1;  // lost the display to another server
+                    break;
+                }
                 if (access(socket.c_str(), F_OK) == 0) {
+                    pause_ms(200);
+                    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                        pid_ = -1;
+                        break;
+                    }
                     setenv("DISPLAY", display_.c_str(), 1);
                     return;
                 }
@@ -105,7 +117,6 @@ public:
     bool find_window() {
         for (int i = 0; i < 100 && window_.empty(); i++) {
             std::string ids = output_of("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null");
-            if (ids.empty()) ids = output_of("xdotool search --onlyvisible --class . 2>/dev/null");
             if (!ids.empty()) window_ = ids.substr(0, ids.find('\n'));
             if (window_.empty()) pause_ms(100);
         }

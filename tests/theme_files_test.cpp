@@ -4,6 +4,7 @@
 #include <lodepng.h>
 #include <string>
 #include <vector>
+#include "frontend/frontend_state.h"
 #include "frontend/menu_kit.h"
 #include "frontend/theme.h"
 #include "tests/support/menu_fixture.h"
@@ -113,4 +114,36 @@ TEST(ThemeLoad, TheNameComesFromConfigIni) {
     config_set(CONFIG_THEME, "mine");
     load_theme_from_config();
     EXPECT_TRUE(theme_active());
+}
+
+TEST(ThemeDrawing, BackgroundHeaderAndBarComeFromTheTheme) {
+    MenuWorkFolder folder;
+    folder.write_file("themes/t.ini", "[bitmaps]\nbackground=bg.png\nbar=bar.png\n");
+    // Background: red 80 in rows 0-49, red 160 below; the bar half transparent white.
+    std::vector<unsigned char> bg(320 * 240 * 4, 0), bar(320 * 16 * 4, 255);
+    for (int i = 0; i < 320 * 240; i++) {
+        bg[i * 4] = i / 320 < 50 ? 80 : 160;
+        bg[i * 4 + 3] = 255;
+    }
+    for (int i = 0; i < 320 * 16; i++) bar[i * 4 + 3] = 128;
+    folder.write_file("themes/t/bg.png", "");
+    folder.write_file("themes/t/bar.png", "");
+    ASSERT_EQ(lodepng_encode32_file((folder.path() + "/themes/t/bg.png").c_str(), bg.data(), 320, 240), 0u);
+    ASSERT_EQ(lodepng_encode32_file((folder.path() + "/themes/t/bar.png").c_str(), bar.data(), 320, 16), 0u);
+    ASSERT_EQ(load_theme("t"), 0);
+    uint16_t* work = frontend.work_buffer;
+    std::fill(work, work + 320 * 240, 0x0001);
+    draw_menu_background(0);
+    EXPECT_EQ(work[49 * 320], 0x0001);  // the background starts at row 50
+    EXPECT_EQ(work[50 * 320], (160 >> 3) << 11);
+    EXPECT_EQ(work[239 * 320 + 319], (160 >> 3) << 11);
+    clear_header_flags();
+    draw_menu_header(0);
+    EXPECT_EQ(work[0], (80 >> 3) << 11);
+    EXPECT_EQ(work[49 * 320], (80 >> 3) << 11);
+    draw_menu_bar(work, 100);
+    // Half of white over red 160: each component (d * 256 + (255 - d) * 128) / 256.
+    const int r = (160 * 256 + (255 - 160) * 128) / 256, g = (255 * 128) / 256, b = g;
+    EXPECT_EQ(work[100 * 320 + 5], (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    EXPECT_EQ(work[116 * 320 + 5], (160 >> 3) << 11);
 }
