@@ -19,10 +19,10 @@ protected:
     void SetUp() override { prepare_core_for_cartridge_tests(); }
 
     void load_cart(uint8_t sram_code, uint8_t type = 0x02) {
-        HeaderSpec spec;
-        spec.sram_size_code = sram_code;
-        spec.cartridge_type = type;
-        ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+        HeaderFields fields;
+        fields.sram_size_code = sram_code;
+        fields.cartridge_type = type;
+        ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     }
 
     void fill_pattern(uint32_t size, uint8_t seed) {
@@ -194,14 +194,14 @@ TEST_F(BatteryRam, HostMappedWritesCountAsChanges) {
 }
 
 TEST_F(BatteryRam, FillByteFollowsTheTitle) {
-    HeaderSpec spec;
-    spec.title = "goemon 4";
-    spec.sram_size_code = 3;
-    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    HeaderFields fields;
+    fields.title = "goemon 4";
+    fields.sram_size_code = 3;
+    ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     load_battery_ram(memory, "none.srm");
     EXPECT_EQ(memory.sram[0], 0);
-    spec.title = "HITOMI3";
-    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    fields.title = "HITOMI3";
+    ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     ASSERT_EQ(save("hitomi.srm"), 1);
     EXPECT_EQ(read_file("hitomi.srm").size(), 2048u);
 }

@@ -19,10 +19,10 @@ protected:
 
     void set_up_cart(const std::string& title, const std::string& code = "KTST", const std::string& maker = "01",
                      uint32_t size = 0x80000, uint8_t type = 0x02) {
-        HeaderSpec spec = cart_spec(size, false, 0x20, type, title);
-        spec.game_code = code;
-        spec.maker_code = maker;
-        image = make_cart_image(spec);
+        HeaderFields fields = cart_header(size, false, 0x20, type, title);
+        fields.game_code = code;
+        fields.maker_code = maker;
+        image = make_cart_image(fields);
         std::memset(&game_quirks, 0, sizeof game_quirks);
         game_quirks.sram_fill = DEFAULT_SRAM_FILL;
         cpu.interleave_tried = 0;
@@ -159,7 +159,7 @@ TEST_F(GameSettings, MapChanges) {
     EXPECT_EQ(memory.sram_size_code, 1);
     EXPECT_EQ(cpu.sram_mask, 0x7FFu);
 
-    HeaderSpec hi;
+    HeaderFields hi;
     hi.hirom = true;
     hi.map_mode = 0x21;
     hi.title = "BATMAN--REVENGE JOKER";
@@ -174,19 +174,19 @@ TEST_F(GameSettings, ExpansionRamAndImagePatches) {
     EXPECT_EQ(expansion_ram.bytes[0xB19], 0x4B);
     EXPECT_EQ(expansion_ram.bytes[0xB1A], 0xEA);
 
-    HeaderSpec spec;
-    spec.title = "LOVE QUEST";
-    spec.size = 0x140000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.title = "LOVE QUEST";
+    fields.size = 0x140000;
+    Bytes image = make_cart_image(fields);
     image[0x1385EC] = 0xEA;
     image[0x1385ED] = 0xB2;
     init_image(image, false);
     EXPECT_EQ(memory.rom[0x1385EC], 0xEA);
     EXPECT_EQ(memory.rom[0x1385ED], 0xEA);
 
-    spec.title = "SFC ODA NOBUNAGA";
-    spec.size = 0x80000;
-    image = make_cart_image(spec);
+    fields.title = "SFC ODA NOBUNAGA";
+    fields.size = 0x80000;
+    image = make_cart_image(fields);
     image[0x7497] = 0x80;
     image[0x7498] = 0x00;  // not the expected byte: left alone
     init_image(image, false);
@@ -195,24 +195,24 @@ TEST_F(GameSettings, ExpansionRamAndImagePatches) {
 }
 
 TEST_F(GameSettings, Sa1WaitPointsByGameCode) {
-    HeaderSpec spec;
-    spec.map_mode = 0x23;
-    spec.cartridge_type = 0x35;
-    spec.size = 0x100000;
-    spec.game_code = "AKFJ";
-    init_image(make_cart_image(spec), false);
+    HeaderFields fields;
+    fields.map_mode = 0x23;
+    fields.cartridge_type = 0x35;
+    fields.size = 0x100000;
+    fields.game_code = "AKFJ";
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(sa1.wait_address, memory.rom + 0x0C93);
     EXPECT_EQ(sa1.wait_byte_1, memory.io_registers + 0x300A);
     EXPECT_EQ(sa1.wait_byte_2, memory.io_registers + 0x300E);
-    spec.game_code = "AARJ";
-    init_image(make_cart_image(spec), false);
+    fields.game_code = "AARJ";
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(sa1.wait_address, memory.rom + (0x01F85A % 0x100000));
     EXPECT_EQ(sa1.wait_byte_1, memory.sram + 0x0C64);
-    spec.game_code = "AEPE";
-    init_image(make_cart_image(spec), false);
+    fields.game_code = "AEPE";
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(sa1.wait_address, memory.io_registers + 0x3700);
-    spec.game_code = "KTST";
-    init_image(make_cart_image(spec), false);
+    fields.game_code = "KTST";
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(sa1.wait_address, nullptr);
     EXPECT_EQ(sa1.wait_byte_1, nullptr);
     EXPECT_EQ(sa1.wait_byte_2, nullptr);

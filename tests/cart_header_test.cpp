@@ -34,15 +34,15 @@ uint32_t bitwise_crc32(const uint8_t* data, size_t size) {
 
 struct HeaderCase {
     const char* name;
-    HeaderSpec spec;
+    HeaderFields fields;
     const char* line;  // the information line expected
     uint8_t superfx, dsp1, sa1, sdd1, srtc, c4, pal;
     uint32_t sram_mask;
 };
 
-HeaderSpec header(uint32_t size, bool hirom, const char* title, uint8_t map, uint8_t type, uint8_t rom_code,
+HeaderFields header(uint32_t size, bool hirom, const char* title, uint8_t map, uint8_t type, uint8_t rom_code,
                   uint8_t sram_code, uint8_t region, bool checksum = true) {
-    HeaderSpec s = cart_spec(size, hirom, map, type, title);
+    HeaderFields s = cart_header(size, hirom, map, type, title);
     s.rom_size_code = rom_code;
     s.sram_size_code = sram_code;
     s.region = region;
@@ -105,7 +105,7 @@ TEST_F(CartHeader, InformationLineAndChips) {
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadOutcome outcome = load_image_file(make_cart_image(c.spec));
+        LoadOutcome outcome = load_image_file(make_cart_image(c.fields));
         ASSERT_EQ(outcome.result, 1) << outcome.output;
         EXPECT_EQ(info_line_of(outcome.output), c.line);
         EXPECT_EQ(settings.has_superfx, c.superfx);
@@ -135,19 +135,19 @@ TEST_F(CartHeader, TitlesAreTrimmedAndMadePrintable) {
         {std::string("EARLY\0END", 9), "EARL"},
     };
     for (const TitleCase& c : cases) {
-        HeaderSpec spec;
-        spec.title = c.raw;
-        std::string output = init_image(make_cart_image(spec), false);
+        HeaderFields fields;
+        fields.title = c.raw;
+        std::string output = init_image(make_cart_image(fields), false);
         EXPECT_STREQ(memory.rom_title, c.title) << output;
         EXPECT_NE(output.find(std::string("\"") + c.title + "\""), std::string::npos) << output;
     }
 }
 
 TEST_F(CartHeader, UnprintableCodesShowAsQuestionMarks) {
-    HeaderSpec spec;
-    spec.game_code = std::string("\x01\x02\xC0Z", 4);
-    spec.maker_code = std::string("\0\x7F", 2);
-    std::string output = init_image(make_cart_image(spec), false);
+    HeaderFields fields;
+    fields.game_code = std::string("\x01\x02\xC0Z", 4);
+    fields.maker_code = std::string("\0\x7F", 2);
+    std::string output = init_image(make_cart_image(fields), false);
     EXPECT_STREQ(memory.game_code, "???Z");
     EXPECT_STREQ(memory.maker_code, "??");
     EXPECT_NE(output.find("ROMId: ???Z Company: ??"), std::string::npos) << output;
@@ -155,9 +155,9 @@ TEST_F(CartHeader, UnprintableCodesShowAsQuestionMarks) {
 
 TEST_F(CartHeader, ChecksumMirrorsTheTailOfOddSizes) {
     for (uint32_t size : {0x80000u, 0x300000u, 0x280000u, 0x2000u}) {
-        HeaderSpec spec;
-        spec.size = size;
-        Bytes image = make_cart_image(spec);
+        HeaderFields fields;
+        fields.size = size;
+        Bytes image = make_cart_image(fields);
         init_image(image, false);
         EXPECT_EQ(compute_image_checksum(memory), reference_checksum(image)) << size;
     }
@@ -176,24 +176,24 @@ TEST_F(CartHeader, BatteryRamSizeCodesStayInsideTheBuffer) {
     } cases[] = {{0, 0}, {1, 0x7FF}, {3, 0x1FFF}, {5, 0x7FFF}, {6, 0xFFFF}, {7, 0x1FFFF}, {8, 0x1FFFF},
                  {16, 0x1FFFF}, {21, 0x1FFFF}, {31, 0x1FFFF}, {0xFF, 0x1FFFF}};
     for (const auto& c : cases) {
-        HeaderSpec spec;
-        spec.sram_size_code = c.code;
-        init_image(make_cart_image(spec), false);
+        HeaderFields fields;
+        fields.sram_size_code = c.code;
+        init_image(make_cart_image(fields), false);
         EXPECT_EQ(cpu.sram_mask, c.mask) << int(c.code);
         EXPECT_LE(battery_ram_size(memory.sram_size_code), SRAM_BUFFER_SIZE);
     }
 }
 
 TEST_F(CartHeader, ForcedRegionOverridesTheHeader) {
-    HeaderSpec spec;
-    spec.region = 2;
+    HeaderFields fields;
+    fields.region = 2;
     settings.force_ntsc = 1;
-    init_image(make_cart_image(spec), false);
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(settings.pal_timing, 0);
     settings.force_ntsc = 0;
-    spec.region = 1;
+    fields.region = 1;
     settings.force_pal = 1;
-    init_image(make_cart_image(spec), false);
+    init_image(make_cart_image(fields), false);
     EXPECT_EQ(settings.pal_timing, 1);
     EXPECT_EQ(memory.frames_per_second, 50u);
 }

@@ -144,8 +144,8 @@ TEST_F(IpsPatch, TruncationLength) {
 
 TEST_F(IpsPatch, LoaderAppliesThePatchNamedAfterTheImage) {
     ScratchFolder folder;
-    HeaderSpec spec;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    Bytes image = make_cart_image(fields);
     write_file("game.ips", Patch().record(0x1234, {0xDE, 0xAD}).end().truncate(0x40000).bytes);
     LoadOutcome outcome = load_image_file(image, "game.sfc");
     ASSERT_EQ(outcome.result, 1);

@@ -83,14 +83,14 @@ protected:
 
 struct LayoutCase {
     const char* name;
-    HeaderSpec spec;
+    HeaderFields fields;
     std::vector<Expect> expects;
 };
 
 const std::vector<LayoutCase>& layout_cases() {
     static const std::vector<LayoutCase> cases = {
         {"1 MB LoROM",
-         cart_spec(0x100000, false, 0x20, 0x02),
+         cart_header(0x100000, false, 0x20, 0x02),
          {{0x008000, HOST, ROM_AREA, 0, 0x20},
           {0x018000, HOST, ROM_AREA, 0x8000, 0x20},
           {0x208000, HOST, ROM_AREA, 0, 0x20},
@@ -108,17 +108,17 @@ const std::vector<LayoutCase>& layout_cases() {
           {0x7E1234, HOST, RAM_AREA, 0x1234, 0x21},
           {0x7F0010, HOST, RAM_AREA, 0x10010, 0x21}}},
         {"3 MB LoROM",
-         cart_spec(0x300000, false, 0x20, 0x00),
+         cart_header(0x300000, false, 0x20, 0x00),
          {{0x608000, HOST, ROM_AREA, 0, -1}, {0x600000, HOST, ROM_AREA, 0x100000, -1}}},
         {"LoROM with DSP-1",
-         cart_spec(0x100000, false, 0x20, 0x03),
+         cart_header(0x100000, false, 0x20, 0x03),
          {{0x308000, MAP_COPROC, ROM_AREA, 0, 0x20},
           {0xB06000, MAP_COPROC, ROM_AREA, 0, 0x20},
           {0xE00000, MAP_COPROC, ROM_AREA, 0, 0x20},
           {0x006000, MAP_COPROC, ROM_AREA, 0, 0x20},
           {0x2F8000, HOST, ROM_AREA, 0x78000, 0x20}}},
         {"1 MB HiROM",
-         cart_spec(0x100000, true, 0x21, 0x02),
+         cart_header(0x100000, true, 0x21, 0x02),
          {{0x008000, HOST, ROM_AREA, 0x8000, 0x20},
           {0xC00000, HOST, ROM_AREA, 0, 0x20},
           {0xC10000, HOST, ROM_AREA, 0x10000, 0x20},
@@ -127,23 +127,23 @@ const std::vector<LayoutCase>& layout_cases() {
           {0x710000, MAP_LOROM_SRAM, ROM_AREA, 0, 0x21},
           {0x500000, HOST, ROM_AREA, 0x00000, 0x20}}},
         {"HiROM with DSP-1",
-         cart_spec(0x100000, true, 0x21, 0x05),
+         cart_header(0x100000, true, 0x21, 0x05),
          {{0x006000, MAP_COPROC, ROM_AREA, 0, 0x20}, {0x306000, MAP_HIROM_SRAM, ROM_AREA, 0, 0x21}}},
         {"extended HiROM",
-         cart_spec(0x600000, true, 0x25, 0x02),
+         cart_header(0x600000, true, 0x25, 0x02),
          {{0xC00000, HOST, ROM_AREA, 0, 0x20},
           {0x400000, HOST, ROM_AREA, 0x400000, 0x20},
           {0x008000, HOST, ROM_AREA, 0x408000, 0x20},
           {0x018000, HOST, ROM_AREA, 0x418000, 0x20},
           {0x006000, MAP_NONE, ROM_AREA, 0, -1}}},
         {"map mode 0x22",
-         cart_spec(0x100000, false, 0x22, 0x00),
+         cart_header(0x100000, false, 0x22, 0x00),
          {{0x808000, HOST, ROM_AREA, 0, 0x20},
           {0x006000, MAP_COPROC, ROM_AREA, 0, 0x20},
           {0x410000, HOST, ROM_AREA, 0x10000, 0x20},
           {0x700000, MAP_LOROM_SRAM, ROM_AREA, 0, 0x21}}},
         {"SuperFX",
-         cart_spec(0x100000, false, 0x20, 0x13),
+         cart_header(0x100000, false, 0x20, 0x13),
          {{0x000000, HOST, RAM_AREA, 0, 8},
           {0x002000, MAP_PPU, ROM_AREA, 0, 6},
           {0x004000, MAP_CPU, ROM_AREA, 0, 8},
@@ -154,7 +154,7 @@ const std::vector<LayoutCase>& layout_cases() {
           {0x710000, HOST, SRAM_AREA, 0x10000, 0x21},
           {0x720000, HOST, ROM_AREA, 0x20000, 0x20}}},
         {"SA-1",
-         cart_spec(0x100000, false, 0x23, 0x35),
+         cart_header(0x100000, false, 0x23, 0x35),
          {{0x000000, HOST, RAM_AREA, 0, 8},
           {0x002000, MAP_PPU, ROM_AREA, 0, 6},
           {0x003000, HOST, IO_AREA, 0x3000, 6},
@@ -165,7 +165,7 @@ const std::vector<LayoutCase>& layout_cases() {
           {0x700000, HOST, SRAM_AREA, 0, 0x20},
           {0xC10000, HOST, ROM_AREA, 0x10000, 0x20}}},
         {"battery-RAM pack A",
-         cart_spec(0x400000, false, 0x20, 0x02, "DERBY STALLION 96"),
+         cart_header(0x400000, false, 0x20, 0x02, "DERBY STALLION 96"),
          {{0x008000, HOST, ROM_AREA, 0, 0x20},
           {0x808000, HOST, ROM_AREA, 0x200000, 8},
           {0x800000, HOST, RAM_AREA, 0, 8},
@@ -177,17 +177,17 @@ const std::vector<LayoutCase>& layout_cases() {
           {0x710000, HOST, SRAM_AREA, 0x8000, 0x21},
           {0x738000, HOST, SRAM_AREA, 0, 0x21}}},
         {"battery-RAM pack B",
-         cart_spec(0x400000, false, 0x20, 0x02, "RPG-TCOOL 2"),
+         cart_header(0x400000, false, 0x20, 0x02, "RPG-TCOOL 2"),
          {{0x808000, HOST, ROM_AREA, 0, 0x20}, {0xC00000, HOST, ROM_AREA, 0x200000, 0x20}}},
         {"battery-RAM pack C",
-         cart_spec(0x200000, false, 0x20, 0x02, "DEZAEMON  KAKUGO"),
+         cart_header(0x200000, false, 0x20, 0x02, "DEZAEMON  KAKUGO"),
          {{0x400000, HOST, RAM_AREA, 0, 0x21},
           {0x408000, HOST, ROM_AREA, 0, 0x20},
           {0xC12000, MAP_PPU, ROM_AREA, 0, 0x18},
           {0x700000, HOST, SRAM_AREA, 0, 0x19},
           {0x7E0000, HOST, RAM_AREA, 0, 0x19}}},
         {"add-on base",
-         cart_spec(0x400000, false, 0x20, 0x02, "ADD-ON BASE CASSETE"),
+         cart_header(0x400000, false, 0x20, 0x02, "ADD-ON BASE CASSETE"),
          {{0x600000, MAP_LOROM_SRAM, ROM_AREA, 0, 0x21},
           {0x400000, HOST, ROM_AREA, 0x200000, 0x20},
           {0x688000, HOST, ROM_AREA, 0x200000 + 0x28 * 0x8000, 0x20},
@@ -202,7 +202,7 @@ const std::vector<LayoutCase>& layout_cases() {
 TEST_F(CartLayout, EachLayoutMapsItsAreas) {
     for (const LayoutCase& c : layout_cases()) {
         SCOPED_TRACE(c.name);
-        LoadOutcome outcome = load_image_file(make_cart_image(c.spec));
+        LoadOutcome outcome = load_image_file(make_cart_image(c.fields));
         ASSERT_EQ(outcome.result, 1) << outcome.output;
         check_expectations(c.name, c.expects);
         check_host_entries_stay_inside_buffers(c.name);
@@ -211,7 +211,7 @@ TEST_F(CartLayout, EachLayoutMapsItsAreas) {
 
 TEST_F(CartLayout, WritesToRomAreIgnoredInEveryLayout) {
     for (const LayoutCase& c : layout_cases()) {
-        ASSERT_EQ(load_image_file(make_cart_image(c.spec)).result, 1) << c.name;
+        ASSERT_EQ(load_image_file(make_cart_image(c.fields)).result, 1) << c.name;
         EXPECT_EQ(write_code(0x008000), MAP_NONE) << c.name;
         EXPECT_EQ(write_code(0x808000), MAP_NONE) << c.name;
         EXPECT_EQ(write_target(0x7E0000), memory.ram) << c.name;
@@ -219,7 +219,7 @@ TEST_F(CartLayout, WritesToRomAreIgnoredInEveryLayout) {
 }
 
 TEST_F(CartLayout, SuperFxBuildsItsLoRomView) {
-    ASSERT_EQ(load_image_file(make_cart_image(cart_spec(0x100000, false, 0x20, 0x13))).result, 1);
+    ASSERT_EQ(load_image_file(make_cart_image(cart_header(0x100000, false, 0x20, 0x13))).result, 1);
     for (uint32_t n : {0u, 1u, 17u, 31u}) {
         const uint8_t* bank = memory.rom + 0x200000 + n * 0x10000;
         EXPECT_EQ(0, std::memcmp(bank, memory.rom + n * 0x8000, 0x8000)) << n;
@@ -230,7 +230,7 @@ TEST_F(CartLayout, SuperFxBuildsItsLoRomView) {
 }
 
 TEST_F(CartLayout, Sa1MapsItsOwnView) {
-    ASSERT_EQ(load_image_file(make_cart_image(cart_spec(0x100000, false, 0x23, 0x35))).result, 1);
+    ASSERT_EQ(load_image_file(make_cart_image(cart_header(0x100000, false, 0x23, 0x35))).result, 1);
     EXPECT_EQ(settings.has_sa1, 1);
     auto sa1_target = [](const BlockEntry* map, uint32_t address) -> const uint8_t* {
         BlockEntry e = map[(address >> 12) & 0xFFF];
@@ -255,7 +255,7 @@ TEST_F(CartLayout, Sa1MapsItsOwnView) {
 }
 
 TEST_F(CartLayout, ExtendedHiRomKindOneOffsets) {
-    Bytes image = make_cart_image(cart_spec(0x600000, true, 0x25, 0x02));
+    Bytes image = make_cart_image(cart_header(0x600000, true, 0x25, 0x02));
     init_image(image, true, 1);
     EXPECT_EQ(read_target(0x008000), memory.rom + 0x8000);
     EXPECT_EQ(read_target(0x400000), memory.rom);

@@ -67,9 +67,9 @@ const std::vector<BadInput>& bad_inputs() {
          "ROM image is larger than 6 MB; the rest was ignored.", 0x600000},
         {"truncated image",
          [] {
-             HeaderSpec spec;
-             spec.size = 0x80000;
-             Bytes image = make_cart_image(spec);
+             HeaderFields fields;
+             fields.size = 0x80000;
+             Bytes image = make_cart_image(fields);
              image.resize(0x4C123);
              return file_of("cut.sfc", image);
          },
@@ -157,9 +157,9 @@ const std::vector<BadInput>& bad_inputs() {
          0, "too small", 0},
         {"blank header title",
          [] {
-             HeaderSpec spec;
-             spec.title = std::string(21, ' ');
-             return file_of("blank.sfc", make_cart_image(spec));
+             HeaderFields fields;
+             fields.title = std::string(21, ' ');
+             return file_of("blank.sfc", make_cart_image(fields));
          },
          1, "\"\" [checksum ok]", 0x80000},
         {"all-0xFF header",
@@ -172,16 +172,16 @@ const std::vector<BadInput>& bad_inputs() {
          1, "\"?????????????????????\"", 0x80000},
         {"RAM-size code 8",
          [] {
-             HeaderSpec spec;
-             spec.sram_size_code = 8;
-             return file_of("ram8.sfc", make_cart_image(spec));
+             HeaderFields fields;
+             fields.sram_size_code = 8;
+             return file_of("ram8.sfc", make_cart_image(fields));
          },
          1, "S-RAM: 128Kb", 0x80000},
         {"RAM-size code 0xFF",
          [] {
-             HeaderSpec spec;
-             spec.sram_size_code = 0xFF;
-             return file_of("ramff.sfc", make_cart_image(spec));
+             HeaderFields fields;
+             fields.sram_size_code = 0xFF;
+             return file_of("ramff.sfc", make_cart_image(fields));
          },
          1, "S-RAM: Corrupt", 0x80000},
     };
@@ -191,7 +191,7 @@ const std::vector<BadInput>& bad_inputs() {
 }  // namespace
 
 TEST_F(LoaderBadInput, EachInputGivesItsResultAndNoCrash) {
-    Bytes good = make_cart_image(HeaderSpec());
+    Bytes good = make_cart_image(HeaderFields());
     for (const BadInput& c : bad_inputs()) {
         SCOPED_TRACE(c.name);
         // A game is loaded before each input, so that nothing of it may survive a failure.
@@ -216,7 +216,7 @@ TEST_F(LoaderBadInput, EachInputGivesItsResultAndNoCrash) {
 
 TEST_F(LoaderBadInput, ASmallImageDoesNotDependOnThePreviousGame) {
     // The bytes a small image leaves unread must not decide its layout.
-    HeaderSpec hi;
+    HeaderFields hi;
     hi.hirom = true;
     hi.map_mode = 0x21;
     hi.size = 0x100000;
@@ -229,9 +229,9 @@ TEST_F(LoaderBadInput, ASmallImageDoesNotDependOnThePreviousGame) {
 }
 
 TEST_F(LoaderBadInput, BatteryRamFilesOfEveryOddLength) {
-    HeaderSpec spec;
-    spec.sram_size_code = 3;
-    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    HeaderFields fields;
+    fields.sram_size_code = 3;
+    ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     for (size_t length : {size_t(0), size_t(1), size_t(8191), size_t(8193), size_t(8192 + 511), size_t(0x20000),
                           size_t(0x30000)}) {
         write_file("odd.srm", Bytes(length, 0x5C));

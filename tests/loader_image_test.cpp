@@ -42,9 +42,9 @@ Bytes half_swap_interleave(const Bytes& real) {
 }  // namespace
 
 TEST_F(LoaderImage, CopierHeaderIsDropped) {
-    HeaderSpec spec;
-    spec.size = 0x200000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.size = 0x200000;
+    Bytes image = make_cart_image(fields);
     LoadOutcome outcome = load_image_file(with_copier_header(image));
     ASSERT_EQ(outcome.result, 1);
     EXPECT_NE(outcome.output.find("Found ROM file header (and ignored it).\n"), std::string::npos);
@@ -55,7 +55,7 @@ TEST_F(LoaderImage, CopierHeaderIsDropped) {
 }
 
 TEST_F(LoaderImage, PlainImageReportsNoHeader) {
-    Bytes image = make_cart_image(HeaderSpec());
+    Bytes image = make_cart_image(HeaderFields());
     LoadOutcome outcome = load_image_file(image);
     ASSERT_EQ(outcome.result, 1);
     EXPECT_NE(outcome.output.find("No ROM file header found.\n"), std::string::npos);
@@ -65,9 +65,9 @@ TEST_F(LoaderImage, PlainImageReportsNoHeader) {
 }
 
 TEST_F(LoaderImage, NumberedSeriesIsJoinedWithEachHeaderDropped) {
-    HeaderSpec spec;
-    spec.size = 0x180000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.size = 0x180000;
+    Bytes image = make_cart_image(fields);
     for (int i = 0; i < 3; ++i)
         write_file("game." + std::to_string(i + 1), with_copier_header(slice(image, i * 0x80000, 0x80000)));
     LoadOutcome outcome = load_path("game.1");
@@ -79,9 +79,9 @@ TEST_F(LoaderImage, NumberedSeriesIsJoinedWithEachHeaderDropped) {
 }
 
 TEST_F(LoaderImage, NumberedSeriesStopsAfterNine) {
-    HeaderSpec spec;
-    spec.size = 0x100000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.size = 0x100000;
+    Bytes image = make_cart_image(fields);
     write_file("game.8", slice(image, 0, 0x80000));
     write_file("game.9", slice(image, 0x80000, 0x80000));
     write_file("game.10", Bytes(0x80000, 0x11));
@@ -91,9 +91,9 @@ TEST_F(LoaderImage, NumberedSeriesStopsAfterNine) {
 }
 
 TEST_F(LoaderImage, LetterSeriesNeedsItsNamePattern) {
-    HeaderSpec spec;
-    spec.size = 0x100000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.size = 0x100000;
+    Bytes image = make_cart_image(fields);
     write_file("sf1234xa.bin", slice(image, 0, 0x80000));
     ASSERT_EQ(load_path("sf1234xa.bin").result, 1);
     EXPECT_EQ(memory.image_size, 0x80000u);
@@ -108,9 +108,9 @@ TEST_F(LoaderImage, LetterSeriesNeedsItsNamePattern) {
 }
 
 TEST_F(LoaderImage, ZipPrefersTheFirstPieceOfASeries) {
-    HeaderSpec spec;
-    spec.size = 0x100000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.size = 0x100000;
+    Bytes image = make_cart_image(fields);
     write_zip("game.zip", {{"a.bin", Bytes(0x100000, 0x5A)},
                            {"b.1", slice(image, 0, 0x80000)},
                            {"b.2", with_copier_header(slice(image, 0x80000, 0x80000))}});
@@ -122,14 +122,14 @@ TEST_F(LoaderImage, ZipPrefersTheFirstPieceOfASeries) {
 }
 
 TEST_F(LoaderImage, ZipTakesTheLargestMember) {
-    Bytes image = make_cart_image(HeaderSpec());
+    Bytes image = make_cart_image(HeaderFields());
     write_zip("GAME.ZIP", {{"readme.txt", Bytes(100, 'r')}, {"game.sfc", image}, {"small.sfc", Bytes(0x2000, 1)}});
     ASSERT_EQ(load_path("GAME.ZIP").result, 1);
     EXPECT_TRUE(image_is(image));
 }
 
 TEST_F(LoaderImage, HiddenHeaderIsFoundByTheShiftedScore) {
-    Bytes image = make_cart_image(HeaderSpec());
+    Bytes image = make_cart_image(HeaderFields());
     Bytes file(image.size(), 0);  // a multiple of 8 KB: no visible header
     std::memcpy(file.data() + 512, image.data(), image.size() - 512);
     LoadOutcome outcome = load_image_file(file);
@@ -148,17 +148,17 @@ TEST_F(LoaderImage, EqualScoresChooseLoRom) {
 }
 
 TEST_F(LoaderImage, HiRomHeaderWins) {
-    HeaderSpec spec;
-    spec.hirom = true;
-    spec.map_mode = 0x21;
-    ASSERT_EQ(load_image_file(make_cart_image(spec)).result, 1);
+    HeaderFields fields;
+    fields.hirom = true;
+    fields.map_mode = 0x21;
+    ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     EXPECT_EQ(memory.hirom, 1);
     EXPECT_EQ(memory.lorom, 0);
 }
 
 TEST_F(LoaderImage, HeaderScores) {
-    HeaderSpec spec;
-    init_image(make_cart_image(spec), false);
+    HeaderFields fields;
+    init_image(make_cart_image(fields), false);
     // checksum pair +2, 0x33 +2, map nibble +2, size +2
     EXPECT_EQ(lorom_header_score(memory), 8);
     // cleared area: map nibble +2, reset vector -4, codes -1, title -1
@@ -174,11 +174,11 @@ TEST_F(LoaderImage, HeaderScores) {
 }
 
 TEST_F(LoaderImage, InterleavedHiRomIsConverted) {
-    HeaderSpec spec;
-    spec.hirom = true;
-    spec.map_mode = 0x21;
-    spec.size = 0x100000;
-    Bytes real = make_cart_image(spec);
+    HeaderFields fields;
+    fields.hirom = true;
+    fields.map_mode = 0x21;
+    fields.size = 0x100000;
+    Bytes real = make_cart_image(fields);
     std::memset(real.data() + 0x7FB0, 0, 0x50);
     LoadOutcome outcome = load_image_file(half_swap_interleave(real));
     ASSERT_EQ(outcome.result, 1);
@@ -190,12 +190,12 @@ TEST_F(LoaderImage, InterleavedHiRomIsConverted) {
 }
 
 TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
-    HeaderSpec spec;
-    spec.map_mode = 0x21;  // LoROM header claiming HiROM: a candidate
-    spec.size = 0x100000;
-    Bytes image = make_cart_image(spec);
+    HeaderFields fields;
+    fields.map_mode = 0x21;  // LoROM header claiming HiROM: a candidate
+    fields.size = 0x100000;
+    Bytes image = make_cart_image(fields);
     // A second header in the upper half makes the converted image look worse.
-    write_header(image, 0x80000 + 0x7FB0, spec);
+    write_header(image, 0x80000 + 0x7FB0, fields);
     set_valid_checksum(image, 0x80000 + 0x7FB0);
     LoadOutcome outcome = load_image_file(image);
     ASSERT_EQ(outcome.result, 1);
@@ -204,7 +204,7 @@ TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
     EXPECT_EQ(memory.lorom, 1);
     EXPECT_TRUE(image_is(image));
     // Later loads in the same run no longer convert.
-    HeaderSpec hi;
+    HeaderFields hi;
     hi.hirom = true;
     hi.map_mode = 0x21;
     hi.size = 0x100000;
@@ -217,9 +217,9 @@ TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
 TEST_F(LoaderImage, TitlesThatAreNeverConverted) {
     // Each header would make a conversion candidate; the title keeps it LoROM.
     for (const char* title : {"TREASURE HUNTER G", "YUYU NO QUIZ DE GO!GO!", "SP MOMOTAROU DENTETSU2"}) {
-        HeaderSpec spec = cart_spec(0x80000, false, 0x21, 0x02, title);
-        if (std::strlen(title) == 22) spec.map_mode = static_cast<uint8_t>(title[21]);  // its last byte
-        LoadOutcome outcome = load_image_file(make_cart_image(spec));
+        HeaderFields fields = cart_header(0x80000, false, 0x21, 0x02, title);
+        if (std::strlen(title) == 22) fields.map_mode = static_cast<uint8_t>(title[21]);  // its last byte
+        LoadOutcome outcome = load_image_file(make_cart_image(fields));
         EXPECT_EQ(outcome.output.find("converting"), std::string::npos) << title;
         EXPECT_EQ(memory.lorom, 1) << title;
     }
@@ -228,11 +228,11 @@ TEST_F(LoaderImage, TitlesThatAreNeverConverted) {
 TEST_F(LoaderImage, WrestlemaniaHalvesAreReordered) {
     Bytes file(0x100000);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i >> 15);
-    HeaderSpec spec;
-    spec.hirom = true;
-    spec.title = "WWF SUPER WRESTLEMANI";
-    spec.map_mode = 'A';
-    write_header(file, 0xFFB0, spec);
+    HeaderFields fields;
+    fields.hirom = true;
+    fields.title = "WWF SUPER WRESTLEMANI";
+    fields.map_mode = 'A';
+    write_header(file, 0xFFB0, fields);
     ASSERT_EQ(load_image_file(file).result, 1);
     EXPECT_EQ(memory.lorom, 1);
     EXPECT_EQ(memory.rom[0], 1);         // old odd block 1 first

@@ -13,28 +13,28 @@
 #include <unistd.h>
 #include <zip.h>
 
-HeaderSpec cart_spec(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type, const std::string& title) {
-    HeaderSpec spec;
-    spec.size = size;
-    spec.hirom = hirom;
-    spec.map_mode = map_mode;
-    spec.cartridge_type = cartridge_type;
-    spec.title = title;
-    return spec;
+HeaderFields cart_header(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type, const std::string& title) {
+    HeaderFields fields;
+    fields.size = size;
+    fields.hirom = hirom;
+    fields.map_mode = map_mode;
+    fields.cartridge_type = cartridge_type;
+    fields.title = title;
+    return fields;
 }
 
-void write_header(Bytes& image, uint32_t base, const HeaderSpec& spec) {
+void write_header(Bytes& image, uint32_t base, const HeaderFields& fields) {
     uint8_t* h = image.data() + base;
     std::memset(h, 0, 0x50);
-    for (int i = 0; i < 2; ++i) h[i] = i < static_cast<int>(spec.maker_code.size()) ? spec.maker_code[i] : 0;
-    for (int i = 0; i < 4; ++i) h[2 + i] = i < static_cast<int>(spec.game_code.size()) ? spec.game_code[i] : 0;
+    for (int i = 0; i < 2; ++i) h[i] = i < static_cast<int>(fields.maker_code.size()) ? fields.maker_code[i] : 0;
+    for (int i = 0; i < 4; ++i) h[2 + i] = i < static_cast<int>(fields.game_code.size()) ? fields.game_code[i] : 0;
     for (int i = 0; i < 21; ++i)
-        h[0x10 + i] = i < static_cast<int>(spec.title.size()) ? static_cast<uint8_t>(spec.title[i]) : ' ';
-    h[0x25] = spec.map_mode;
-    h[0x26] = spec.cartridge_type;
-    h[0x27] = spec.rom_size_code;
-    h[0x28] = spec.sram_size_code;
-    h[0x29] = spec.region;
+        h[0x10 + i] = i < static_cast<int>(fields.title.size()) ? static_cast<uint8_t>(fields.title[i]) : ' ';
+    h[0x25] = fields.map_mode;
+    h[0x26] = fields.cartridge_type;
+    h[0x27] = fields.rom_size_code;
+    h[0x28] = fields.sram_size_code;
+    h[0x29] = fields.region;
     h[0x2A] = 0x33;
     h[0x2C] = 0xFF;
     h[0x2D] = 0xFF;
@@ -67,15 +67,15 @@ void set_valid_checksum(Bytes& image, uint32_t base) {
     image[base + 0x2F] = static_cast<uint8_t>(sum >> 8);
 }
 
-Bytes make_cart_image(const HeaderSpec& spec) {
-    Bytes image(spec.size);
-    for (uint32_t i = 0; i < spec.size; ++i) image[i] = static_cast<uint8_t>((i >> 15) * 13 + (i & 0xFF));
-    uint32_t base = spec.hirom ? 0xFFB0 : 0x7FB0;
-    uint32_t other = spec.hirom ? 0x7FB0 : 0xFFB0;
-    if (other + 0x50 <= spec.size) std::memset(image.data() + other, 0, 0x50);
-    if (base + 0x50 <= spec.size) {
-        write_header(image, base, spec);
-        if (spec.valid_checksum) set_valid_checksum(image, base);
+Bytes make_cart_image(const HeaderFields& fields) {
+    Bytes image(fields.size);
+    for (uint32_t i = 0; i < fields.size; ++i) image[i] = static_cast<uint8_t>((i >> 15) * 13 + (i & 0xFF));
+    uint32_t base = fields.hirom ? 0xFFB0 : 0x7FB0;
+    uint32_t other = fields.hirom ? 0x7FB0 : 0xFFB0;
+    if (other + 0x50 <= fields.size) std::memset(image.data() + other, 0, 0x50);
+    if (base + 0x50 <= fields.size) {
+        write_header(image, base, fields);
+        if (fields.valid_checksum) set_valid_checksum(image, base);
     }
     return image;
 }

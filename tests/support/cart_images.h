@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct HeaderSpec {
+struct HeaderFields {
     uint32_t size = 0x80000;
     bool hirom = false;
     std::string title = "KESTREL TEST CART";
@@ -22,14 +22,14 @@ struct HeaderSpec {
 using Bytes = std::vector<uint8_t>;
 
 // The fields that most cases vary; the rest keep their defaults.
-HeaderSpec cart_spec(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type,
+HeaderFields cart_header(uint32_t size, bool hirom, uint8_t map_mode, uint8_t cartridge_type,
                      const std::string& title = "KESTREL TEST CART");
 
 // An image whose bytes are a position pattern, with a header at 0x7FB0 or
 // 0xFFB0 (the other position cleared) and a matching checksum when asked.
-Bytes make_cart_image(const HeaderSpec& spec);
-// Writes the header fields of spec into image at base (0x7FB0 or 0xFFB0).
-void write_header(Bytes& image, uint32_t base, const HeaderSpec& spec);
+Bytes make_cart_image(const HeaderFields& fields);
+// Writes the header fields into image at base (0x7FB0 or 0xFFB0).
+void write_header(Bytes& image, uint32_t base, const HeaderFields& fields);
 // The checksum as the header counts it (mirroring for sizes that are not a power of two).
 uint32_t reference_checksum(const Bytes& image);
 void set_valid_checksum(Bytes& image, uint32_t base);
