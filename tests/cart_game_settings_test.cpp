@@ -2,6 +2,7 @@
 // titles by their header bytes), their values, map changes and byte patches.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include "core/cartridge_layouts.h"
 #include "core/core_settings.h"
 #include "core/cpu_state.h"
@@ -86,42 +87,38 @@ TEST_F(GameSettings, ScanLineLength) {
 }
 
 TEST_F(GameSettings, QuirkFlagsByTitle) {
-    set_up_cart("STAR FOX");
-    EXPECT_EQ(settings.superfx_scroll_quirk, 1);
-    EXPECT_EQ(settings.superfx_slice_limit, 1);
-    set_up_cart("Stunt Race FX");
-    EXPECT_EQ(settings.superfx_scroll_quirk, 0);
-    EXPECT_EQ(settings.superfx_slice_limit, 1);
-    set_up_cart("MADDEN NFL 94");
-    EXPECT_EQ(settings.idle_loop_skip, 0);
-    set_up_cart("ANY GAME");
-    EXPECT_EQ(settings.idle_loop_skip, settings.idle_skip_allowed);
-    EXPECT_EQ(cpu.nmi_delay, 4u);
-    set_up_cart("CACOMA KNIGHT");
-    EXPECT_EQ(cpu.nmi_delay, 25u);
-    set_up_cart("THE FLINTSTONES TTOSM");
-    EXPECT_EQ(game_quirks.invert_obj_rotation, 1);
-    set_up_cart("F-ZERO");
-    EXPECT_EQ(game_quirks.mode7_sprites_above, 1);
-    set_up_cart("SHIEN THE BLADE CHASER");
-    EXPECT_EQ(game_quirks.read_4200_as_4212, 1);
-    set_up_cart("ALIENS vs. PREDATOR");
-    EXPECT_EQ(game_quirks.late_nmi_window, 1);
-    set_up_cart("\xBA\xDE\xBC\xDE\xD7 \xB6\xB2\xBC\xDE\xAD\xB3\xC0\xDE\xB2\xB9\xAF\xBE\xDD");
-    EXPECT_EQ(game_quirks.latch_quirk, 1);
-    set_up_cart("\xBD\xB0\xCA\xDF\xB0\xCC\xA7\xD0\xBD\xC0 2");
-    EXPECT_EQ(game_quirks.sound_port_quirk, 1);
-    set_up_cart("PACHISLO \xB9\xDD\xB7\xAD\xB3");
-    EXPECT_EQ(game_quirks.stat77_value, 1);
-    set_up_cart("DAFFY DUCK: MARV MISS");
-    EXPECT_EQ(settings.keep_timer_irqs, 1);
-    set_up_cart("YOSHI'S ISLAND");
-    EXPECT_EQ(cpu.interleave_tried, 1);
-    set_up_cart("DUNGEON MASTER");
-    EXPECT_EQ(coproc_read_hook, &dsp2_read);
-    EXPECT_EQ(coproc_write_hook, &dsp2_write);
-    set_up_cart("ANY GAME");
-    EXPECT_EQ(coproc_read_hook, &dsp1_read);
+    const struct {
+        const char* title;
+        const char* what;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"STAR FOX", "both SuperFX quirks", [] { return settings.superfx_scroll_quirk && settings.superfx_slice_limit; }},
+        {"Stunt Race FX", "slice limit only",
+         [] { return !settings.superfx_scroll_quirk && settings.superfx_slice_limit; }},
+        {"MADDEN NFL 94", "no idle-loop skip", [] { return settings.idle_loop_skip == 0; }},
+        {"ANY GAME", "defaults",
+         [] {
+             return settings.idle_loop_skip == settings.idle_skip_allowed && cpu.nmi_delay == 4 &&
+                    coproc_read_hook == &dsp1_read && !settings.superfx_slice_limit && !settings.keep_timer_irqs;
+         }},
+        {"CACOMA KNIGHT", "late NMI", [] { return cpu.nmi_delay == 25; }},
+        {"THE FLINTSTONES TTOSM", "sprite rotation", [] { return game_quirks.invert_obj_rotation == 1; }},
+        {"F-ZERO", "mode 7 sprites", [] { return game_quirks.mode7_sprites_above == 1; }},
+        {"SHIEN THE BLADE CHASER", "$4200 read", [] { return game_quirks.read_4200_as_4212 == 1; }},
+        {"ALIENS vs. PREDATOR", "late NMI window", [] { return game_quirks.late_nmi_window == 1; }},
+        {"\xBA\xDE\xBC\xDE\xD7 \xB6\xB2\xBC\xDE\xAD\xB3\xC0\xDE\xB2\xB9\xAF\xBE\xDD", "counter latch",
+         [] { return game_quirks.latch_quirk == 1; }},
+        {"\xBD\xB0\xCA\xDF\xB0\xCC\xA7\xD0\xBD\xC0 2", "sound port", [] { return game_quirks.sound_port_quirk == 1; }},
+        {"PACHISLO \xB9\xDD\xB7\xAD\xB3", "$213E value", [] { return game_quirks.stat77_value == 1; }},
+        {"DAFFY DUCK: MARV MISS", "timer IRQs kept", [] { return settings.keep_timer_irqs == 1; }},
+        {"YOSHI'S ISLAND", "no late interleave", [] { return cpu.interleave_tried == 1; }},
+        {"DUNGEON MASTER", "DSP-2 hooks",
+         [] { return coproc_read_hook == &dsp2_read && coproc_write_hook == &dsp2_write; }},
+    };
+    for (const auto& c : cases) {
+        set_up_cart(c.title);
+        EXPECT_TRUE(c.holds()) << c.title << ": " << c.what;
+    }
 }
 
 TEST_F(GameSettings, TitlesAreComparedAsBytes) {

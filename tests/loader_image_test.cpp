@@ -39,6 +39,14 @@ Bytes half_swap_interleave(const Bytes& real) {
     return dump;
 }
 
+// A 1 MB HiROM image with nothing at the LoROM header position, and its dump.
+Bytes hirom_image() {
+    HeaderFields fields = cart_header(0x100000, true, 0x21, 0x02);
+    Bytes real = make_cart_image(fields);
+    std::memset(real.data() + 0x7FB0, 0, 0x50);
+    return real;
+}
+
 }  // namespace
 
 TEST_F(LoaderImage, CopierHeaderIsDropped) {
@@ -174,12 +182,7 @@ TEST_F(LoaderImage, HeaderScores) {
 }
 
 TEST_F(LoaderImage, InterleavedHiRomIsConverted) {
-    HeaderFields fields;
-    fields.hirom = true;
-    fields.map_mode = 0x21;
-    fields.size = 0x100000;
-    Bytes real = make_cart_image(fields);
-    std::memset(real.data() + 0x7FB0, 0, 0x50);
+    Bytes real = hirom_image();
     LoadOutcome outcome = load_image_file(half_swap_interleave(real));
     ASSERT_EQ(outcome.result, 1);
     EXPECT_NE(outcome.output.find("ROM image is in interleaved format - converting..."), std::string::npos);
@@ -204,13 +207,7 @@ TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
     EXPECT_EQ(memory.lorom, 1);
     EXPECT_TRUE(image_is(image));
     // Later loads in the same run no longer convert.
-    HeaderFields hi;
-    hi.hirom = true;
-    hi.map_mode = 0x21;
-    hi.size = 0x100000;
-    Bytes real = make_cart_image(hi);
-    std::memset(real.data() + 0x7FB0, 0, 0x50);
-    outcome = load_image_file(half_swap_interleave(real));
+    outcome = load_image_file(half_swap_interleave(hirom_image()));
     EXPECT_EQ(outcome.output.find("converting"), std::string::npos);
 }
 
