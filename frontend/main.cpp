@@ -1,7 +1,6 @@
 // Program entry: the working folders, the options, the screen, the core's
 // settings and buffers and every initialisation, then the state loop of menu,
 // load, reset and run until the user leaves.
-#include "core/bus.h"
 #include "core/core_settings.h"
 #include "core/memory_map.h"
 #include "frontend/frontend_state.h"
@@ -13,8 +12,8 @@
 #include "frontend/rom_load.h"
 #include "frontend/run_loop.h"
 #include "frontend/screenshot.h"
+#include "frontend/start_up.h"
 #include "frontend/theme.h"
-#include "picture/picture.h"
 #include "picture/ppu_state.h"
 #include "sound/sound_unit.h"
 #include <cstdio>
@@ -72,16 +71,6 @@ static bool allocate_picture_buffers() {
         render_state.depth_buffer ? render_state.depth_buffer + SUBSCREEN_DEPTH_OFFSET : nullptr;
     frontend.work_buffer = static_cast<uint16_t*>(std::calloc(SCREEN_PIXELS, sizeof(uint16_t)));
     return render_state.subscreen_picture && render_state.depth_buffer && frontend.work_buffer;
-}
-
-static void initialise_core() {
-    if (!init_memory(memory))
-        std::printf("%s\n", "Erk!");
-    else if (!apu_init())
-        std::printf("%s\n", "Erk!");
-    sound_init();
-    sound_settings.mute = 1;
-    if (!init_renderer()) std::printf("%s\n", "Erk!");
 }
 
 static void leave_program() {

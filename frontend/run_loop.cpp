@@ -52,7 +52,7 @@ uint8_t header_is_pal() {
     return destination > 1 ? 1 : 0;
 }
 
-static void choose_region() {
+void apply_region_option() {
     switch (menu_options.region) {
     case REGION_AUTO:
         settings.force_pal = 0;
@@ -85,7 +85,7 @@ void prepare_run() {
     spc700_select_threaded_table();
     settings.transparencies = menu_options.transparencies != 0;
     settings.ignore_flags = option_ignore_bits(menu_options);
-    choose_region();
+    apply_region_option();
     if (!init_renderer()) std::printf("%s\n", "Erk!");
 }
 

@@ -12,6 +12,9 @@ void clock_pacer_start(ClockPacer& pacer, uint32_t fps);
 int clock_pacer_due(ClockPacer& pacer, uint32_t clock_us, uint8_t frame_skip, char* fps_text, unsigned fps_size);
 // 1 when the cartridge header asks for 50 frames per second (destination code above 1).
 uint8_t header_is_pal();
+// The region option into the core settings (AUTO reads the cartridge header)
+// and the frames per second that follow from it.
+void apply_region_option();
 // Copies the options into the core settings for a run (region, transparencies,
 // ignore switches, frames per second) and readies the screen pages.
 void prepare_run();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -197,27 +198,34 @@ protected:
         char pattern[] = "/tmp/kestrel_window_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        for (int i = 0; i < 40 && xvfb <= 0; ++i) {
-            int n = 40 + (getpid() + i) % 60;
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (exists(socket) || exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            display = ":" + std::to_string(n);
-            pid_t pid = start_program({"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, "", {},
+        start_xvfb();
+        if (xvfb <= 0) GTEST_SKIP() << "Xvfb could not start";
+    }
+
+    // A display number of its own: one whose lock file names our server, so
+    // parallel runs (here and in other checkouts) never share or steal one.
+    void start_xvfb() {
+        for (int attempt = 0; attempt < 20 && xvfb <= 0; ++attempt) {
+            int n = 200 + static_cast<int>((getpid() * 7 + attempt * 131 + time(nullptr)) % 700);
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (exists(lock) || exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+            std::string candidate = ":" + std::to_string(n);
+            pid_t pid = start_program({"Xvfb", candidate, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, "", {},
                                       folder + "/xvfb.log");
-            // Ready once a client can talk to it.
-            std::string probe = "DISPLAY=" + display + " xdotool getmouselocation >/dev/null 2>&1";
+            std::string probe = "DISPLAY=" + candidate + " xdotool getmouselocation >/dev/null 2>&1";
             bool ready = false;
             auto end = Clock::now() + std::chrono::seconds(10);
             while (!ready && wait_for_exit(pid, 0) < 0 && Clock::now() < end) {
                 pause_ms(50);
-                ready = exists(socket) && std::system(probe.c_str()) == 0;
+                ready = std::atoi(read_text(lock).c_str()) == pid && std::system(probe.c_str()) == 0;
             }
-            if (ready)
+            if (ready && wait_for_exit(pid, 0) < 0) {
+                display = candidate;
                 xvfb = pid;
-            else
+            } else {
                 stop_program(pid);
+            }
         }
-        if (xvfb <= 0) GTEST_SKIP() << "Xvfb could not start";
     }
 
     void TearDown() override {
@@ -285,8 +293,22 @@ protected:
         std::string rom = test_rom_path("window_picture.sfc");
         std::vector<unsigned char> reference = reference_picture(rom, 60);
         write_options(saving_mode, sound);
-        kestrel = start_program({KESTREL_PATH, rom}, folder + "/game",
-                                {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, folder + "/kestrel.log");
+        // A connection to a fresh server now and then fails at once under a
+        // heavily loaded machine; the program then ends as it should, and is
+        // started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            kestrel = start_program({KESTREL_PATH, rom}, folder + "/game",
+                                    {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, folder + "/kestrel.log");
+            pause_ms(500);
+            if (wait_for_exit(kestrel, 0) < 0 ||
+                read_text(folder + "/kestrel.log").find("Couldn't open X11 display") == std::string::npos)
+                break;
+            kestrel = -1;
+        }
+        if (kestrel <= 0) {
+            ADD_FAILURE() << "the program could not open its window\n" << read_text(folder + "/kestrel.log");
+            return {};
+        }
 
         Screenshot shot;
         int mismatches = -1;
@@ -299,7 +321,8 @@ protected:
             // The first second's text is not there yet; wait for "Fps: " too.
             if (mismatches == 0 && shown_fps(shot) >= 0) break;
         }
-        EXPECT_EQ(mismatches, 0) << "the window does not show kestrel-run's picture\n" << read_text(folder + "/kestrel.log");
+        EXPECT_EQ(mismatches, 0) << "the window on " << display << " does not show kestrel-run's picture\n"
+                                 << read_text(folder + "/kestrel.log") << read_text(folder + "/xvfb.log");
         if (shot.rgb.empty()) return {};
         if (mismatches != 0) lodepng::encode("window_run_last.png", shot.rgb, 320, 240, LCT_RGB, 8);
         int fps = shown_fps(shot);
