@@ -2,8 +2,10 @@
 // the S-RTC tail, saves that fail without harming the old file, and changes
 // made through host pointers.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "core/battery_ram.h"
 #include "core/core_settings.h"
@@ -156,7 +158,6 @@ TEST_F(BatteryRam, FailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(BatteryRam, ReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     load_cart(3);
     ASSERT_EQ(mkdir("locked", 0755), 0);
     fill_pattern(8192, 1);
@@ -164,8 +165,28 @@ TEST_F(BatteryRam, ReadOnlyFolderKeepsTheOldFile) {
     Bytes old = read_file("locked/game.srm");
     ASSERT_EQ(chmod("locked", 0555), 0);
     fill_pattern(8192, 9);
-    EXPECT_EQ(save("locked/game.srm"), 0);
+    int result;
+    if (geteuid() != 0) {
+        result = save("locked/game.srm");
+    } else {
+        // Permissions do not bind the superuser: save from a child that runs as nobody.
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        std::fflush(stdout);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(save_battery_ram(memory, "locked/game.srm"));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+        ASSERT_NE(result, 2) << "could not drop privileges";
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(read_file("locked/game.srm"), old);
+    EXPECT_FALSE(file_exists("locked/game.srm.tmp"));
     chmod("locked", 0755);
 }
 
