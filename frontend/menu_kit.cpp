@@ -124,16 +124,21 @@ void draw_menu_header(int page) {
 
 void draw_menu_bar(uint16_t* buffer, int y) {
     if (!buffer) return;
+    // Only the rows inside the picture and the clip rectangle are drawn: the bar
+    // follows the glide, reaching past the picture's edges at some positions,
+    // and it must not paint over the header, which is drawn once per screen.
+    const int top = port_state.clip_top > 0 ? port_state.clip_top : 0;
+    const int bottom = port_state.clip_bottom < SCREEN_HEIGHT - 1 ? port_state.clip_bottom : SCREEN_HEIGHT - 1;
     if (theme_active()) {
         const RgbaImage* bar = theme_images.bar;
-        image_blit_alpha(buffer, 0, y, bar, 0, 0, bar->width, bar->height);
+        const int first = y > top ? y : top;
+        const int last = y + bar->height - 1 < bottom ? y + bar->height - 1 : bottom;
+        if (last >= first) image_blit_alpha(buffer, 0, first, bar, 0, first - y, bar->width, last - first + 1);
         return;
     }
-    // Only the rows inside the picture are copied: the bar follows the glide
-    // and reaches past either edge at some scroll positions.
     for (int row = 0; row < MENU_BAR_HEIGHT; row++) {
         int target = y + row;
-        if (target < 0 || target >= SCREEN_HEIGHT) continue;
+        if (target < top || target > bottom) continue;
         std::memcpy(buffer + target * SCREEN_WIDTH, menu_screen.bar + row * MENU_BAR_WIDTH,
                     MENU_BAR_WIDTH * sizeof(uint16_t));
     }

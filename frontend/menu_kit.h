@@ -63,7 +63,8 @@ void config_get(int what, char* buffer, int size);
 void config_set(int what, const char* text);
 void convert_menu_graphics();
 // The highlight bar at row y of a 320-wide buffer: the theme's bar blended by
-// its alpha, or the built-in 320x16 bar, both clipped to the picture.
+// its alpha, or the built-in 320x16 bar; only the rows within the picture and
+// the clip rectangle's rows are drawn.
 void draw_menu_bar(uint16_t* buffer, int y);
 // Draws text of at most max_chars characters.
 void draw_menu_text(int x, int y, const char* text, int max_chars, uint16_t colour, uint16_t* buffer);

@@ -136,6 +136,21 @@ TEST(MenuBar, IsClippedToThePictureAtEveryRow) {
     EXPECT_EQ(picture[239 * 320 + 319], menu_screen.bar[9 * 320 + 319]);
 }
 
+TEST(MenuBar, StaysWithinTheClipRectanglesRows) {
+    MenuWorkFolder folder;
+    static uint16_t picture[SCREEN_PIXELS];
+    std::fill(picture, picture + SCREEN_PIXELS, 0);
+    set_clip_rect(8, 50, 312, 227);  // a list screen's
+    draw_menu_bar(picture, 40);
+    EXPECT_EQ(picture[49 * 320 + 100], 0);  // the header rows stay
+    EXPECT_EQ(picture[50 * 320 + 100], menu_screen.bar[10 * 320 + 100]);
+    EXPECT_EQ(picture[50 * 320], menu_screen.bar[10 * 320]);  // full width: columns are not clipped
+    draw_menu_bar(picture, 220);
+    EXPECT_EQ(picture[227 * 320 + 100], menu_screen.bar[7 * 320 + 100]);
+    EXPECT_EQ(picture[228 * 320 + 100], 0);
+    set_clip_rect(0, 0, 319, 239);
+}
+
 TEST(MenuPictures, BarIsLightEnoughForBlackTextAndTileDarkForWhite) {
     MenuWorkFolder folder;
     // Red and blue doubled to green's six bits, weighted 2:4:1, scaled to 0-255.
