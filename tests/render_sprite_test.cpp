@@ -6,6 +6,7 @@
 #include "picture/sprite_layer.h"
 #include "picture/tile_cache.h"
 #include "picture/tile_drawers.h"
+#include "picture/window_clip.h"
 #include "tests/support/render_fixture.h"
 
 namespace {
@@ -85,6 +86,19 @@ TEST_F(Sprites, SpriteLeftOfColumnZeroDrawsOnlyItsVisibleColumns) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(shown(x, 0), tile_pixel(2, x + 5)) << x;
     EXPECT_EQ(shown(3, 0), -1);
     EXPECT_TRUE(guards_intact());
+}
+
+TEST_F(Sprites, PartialFirstTileStopsAtTheSpanEnd) {
+    place(0, 10, 0, 2);
+    ClipRecord clip{};
+    clip.count[LAYER_OBJ] = 2;
+    clip.left[0][LAYER_OBJ] = 12;
+    clip.right[0][LAYER_OBJ] = 14;
+    clip.left[1][LAYER_OBJ] = 40;
+    clip.right[1][LAYER_OBJ] = 60;
+    render_state.layer_clip = &clip;
+    draw(0, 7);
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(shown(x, 0), (x == 12 || x == 13) ? tile_pixel(2, x - 10) : -1) << x;
 }
 
 TEST_F(Sprites, RowsOfTilesAndFlips) {
