@@ -72,3 +72,47 @@ TEST_F(CpuSelfTest, NmiPacedWaitCountsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+class CpuBatteryRam : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { run = new RunResult(run_rom(test_rom_path("cpu_battery_ram.sfc"), 10)); }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    static uint8_t byte(uint32_t address) { return run->ram.at(address & 0x1FFFF); }
+    static uint16_t word(uint32_t address) { return static_cast<uint16_t>(byte(address) | byte(address + 1) << 8); }
+    static RunResult* run;
+};
+
+RunResult* CpuBatteryRam::run = nullptr;
+
+TEST_F(CpuBatteryRam, StoresLandUnderTheMask) {
+    ASSERT_EQ(run->status, 0);
+    EXPECT_EQ(byte(0x0100), 0xA5);
+    ASSERT_EQ(run->sram.size(), 0x2000u);
+    EXPECT_EQ(run->sram[0x0000], 0x66);
+    EXPECT_EQ(run->sram[0x0001], 0x22);
+    EXPECT_EQ(run->sram[0x0002], 0x33);
+    EXPECT_EQ(run->sram[0x0003], 0x44);
+    EXPECT_EQ(run->sram[0x0004], 0x77);
+    EXPECT_EQ(run->sram[0x1FFF], 0x55);
+}
+
+TEST_F(CpuBatteryRam, ReadsComeBackThroughTheSameMask) {
+    EXPECT_EQ(byte(0x0202), 0x66);
+    EXPECT_EQ(byte(0x0203), 0x33);
+    EXPECT_EQ(byte(0x0204), 0x77);
+    EXPECT_EQ(byte(0x0205), 0x55);  // work RAM fill
+}
+
+TEST_F(CpuBatteryRam, TimerIrqsEndWaiOncePerFrame) {
+    EXPECT_GE(word(0x0110), 8);
+    EXPECT_LE(word(0x0110), 10);
+    EXPECT_GE(word(0x0112), 8);
+    EXPECT_LE(word(0x0112), 10);
+}
+
+}  // namespace
