@@ -45,7 +45,7 @@ uint32_t joypad_word_for_keys(uint32_t keys, uint8_t layout) {
 uint32_t read_joypad(int pad) {
     if (pad != 0) return PAD_CONNECTED;
     uint32_t keys = read_key_mask();
-    if (keys & KEY_MENU) frontend.quit_to_menu = 1;
+    if ((keys & KEY_MENU) || platform_quit_requested()) frontend.quit_to_menu = 1;
     return joypad_word_for_keys(keys, menu_options.action_buttons);
 }
 

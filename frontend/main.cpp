@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
 
     for (;;) {
         sound_settings.mute = 1;
+        if (platform_quit_requested()) break;
         if (!frontend.from_command_line) {
             capture_screen(screen_buffers[0]);
             load_theme_from_config();

@@ -39,6 +39,8 @@ struct PortState {
     uint8_t real_double_buffer;
     uint16_t* soft_pages[2];
     int soft_back_page;
+    // The window was closed or the process asked to stop (SIGINT, SIGTERM).
+    uint8_t quit_requested;
 };
 
 extern PortState port_state;
@@ -56,6 +58,9 @@ void flip_screen();
 // do where the screen is a real double buffer.
 void refresh_shown_page();
 uint32_t read_key_mask(int unused = 0);
+// True once the window was closed or the process was asked to stop: the run
+// then ends as on the menu key and the program leaves instead of opening the menu.
+bool platform_quit_requested();
 // Paces the menus' key polls to about 60 a second (the handheld's display
 // rate); the game's run loops never call it.
 void platform_pace_menu_poll();

@@ -16,7 +16,7 @@ struct PadCase {
     uint32_t swapped;
 };
 
-TEST(Joypad, KeyMaskToWordInBothLayouts) {
+TEST(JoypadHook, KeyMaskToWordInBothLayouts) {
     const PadCase cases[] = {
         {0, 0, 0},
         {KEY_LEFT_ALT, PAD_A, PAD_Y},
@@ -41,7 +41,7 @@ TEST(Joypad, KeyMaskToWordInBothLayouts) {
     }
 }
 
-TEST(Joypad, ReadsTheKeyMaskAndTheLayoutOption) {
+TEST(JoypadHook, ReadsTheKeyMaskAndTheLayoutOption) {
     headless.key_mask = KEY_LEFT_CTRL | KEY_RETURN;
     menu_options.action_buttons = BUTTONS_NORMAL;
     EXPECT_EQ(read_joypad(0), PAD_CONNECTED | PAD_B | PAD_START);
@@ -51,7 +51,7 @@ TEST(Joypad, ReadsTheKeyMaskAndTheLayoutOption) {
     headless.key_mask = 0;
 }
 
-TEST(Joypad, SecondPadIsConnectedWithNothingPressed) {
+TEST(JoypadHook, SecondPadIsConnectedWithNothingPressed) {
     headless.key_mask = 0xFFFFFF;
     frontend.quit_to_menu = 0;
     EXPECT_EQ(read_joypad(1), PAD_CONNECTED);
@@ -59,7 +59,7 @@ TEST(Joypad, SecondPadIsConnectedWithNothingPressed) {
     headless.key_mask = 0;
 }
 
-TEST(Joypad, MenuKeySetsQuitToMenu) {
+TEST(JoypadHook, MenuKeySetsQuitToMenu) {
     frontend.quit_to_menu = 0;
     headless.key_mask = KEY_UP;
     read_joypad(0);
@@ -69,6 +69,21 @@ TEST(Joypad, MenuKeySetsQuitToMenu) {
     EXPECT_EQ(frontend.quit_to_menu, 1u);
     frontend.quit_to_menu = 0;
     headless.key_mask = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JoypadHook, QuitRequestEndsTheRunLikeTheMenuKey) {
+    frontend.quit_to_menu = 0;
+    headless.key_mask = 0;
+    port_state.quit_requested = 1;
+    EXPECT_EQ(read_joypad(0), PAD_CONNECTED);
+    EXPECT_EQ(frontend.quit_to_menu, 1u);
+    EXPECT_TRUE(platform_quit_requested());
+    port_state.quit_requested = 0;
+    frontend.quit_to_menu = 0;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The program as a user starts it, in a real window under Xvfb: the game's
 // picture at columns 32-287 against kestrel-run's, the frames-per-second text,
 // the unsaved-RAM indicator, and the battery RAM saved by each saving mode
-// after the menu key. Skipped only when Xvfb cannot start.
+// after the menu key or a stop request. Skipped only when Xvfb cannot start.
 #include "frontend/draw.h"
 #include "frontend/frame_output.h"
 #include "frontend/platform.h"
@@ -289,7 +289,7 @@ protected:
 
     // Runs the game in the window, checks its screen, leaves it with the menu
     // key and the program through the menu; returns the saved battery RAM.
-    std::vector<uint8_t> run_in_window(uint8_t saving_mode, uint8_t sound) {
+    std::vector<uint8_t> run_in_window(uint8_t saving_mode, uint8_t sound, bool terminate = false) {
         std::string rom = test_rom_path("window_picture.sfc");
         std::vector<unsigned char> reference = reference_picture(rom, 60);
         write_options(saving_mode, sound);
@@ -331,14 +331,19 @@ protected:
         std::printf("window shows \"Fps: %d\"\n", fps);
         EXPECT_EQ(indicator_shown(shot), saving_mode == 2) << "unsaved battery-RAM indicator";
 
-        xdotool("mousemove 160 120");
-        press("a", 300);
-        pause_ms(1500);
-        EXPECT_LT(wait_for_exit(kestrel, 0), 0) << "the menu key should open the menu, not end the program";
-        press("Up", 100);
-        pause_ms(400);
-        press("Control_L", 100);
-        EXPECT_EQ(wait_for_exit(kestrel, 15000), 0) << "Exit Application ends the program with status 0";
+        if (terminate) {
+            kill(kestrel, SIGTERM);
+            EXPECT_EQ(wait_for_exit(kestrel, 15000), 0) << "asked to stop, the program leaves the run and ends";
+        } else {
+            xdotool("mousemove 160 120");
+            press("a", 300);
+            pause_ms(1500);
+            EXPECT_LT(wait_for_exit(kestrel, 0), 0) << "the menu key should open the menu, not end the program";
+            press("Up", 100);
+            pause_ms(400);
+            press("Control_L", 100);
+            EXPECT_EQ(wait_for_exit(kestrel, 15000), 0) << "Exit Application ends the program with status 0";
+        }
 
         std::vector<uint8_t> sram;
         FILE* f = std::fopen((folder + "/game/sram/window_picture.srm").c_str(), "rb");
@@ -373,6 +378,12 @@ TEST_F(WindowRun, AutomaticSavingWritesBatteryRamWithSoundOptionOn) {
 
 TEST_F(WindowRun, IndicatorSavingShowsTheIndicatorAndWritesBatteryRam) {
     std::vector<uint8_t> sram = run_in_window(2, 0);
+    ASSERT_GE(sram.size(), 16u);
+    EXPECT_EQ(std::memcmp(sram.data(), SRAM_TEXT, 16), 0);
+}
+
+TEST_F(WindowRun, StopRequestLeavesTheRunSavingBatteryRam) {
+    std::vector<uint8_t> sram = run_in_window(1, 0, true);
     ASSERT_GE(sram.size(), 16u);
     EXPECT_EQ(std::memcmp(sram.data(), SRAM_TEXT, 16), 0);
 }

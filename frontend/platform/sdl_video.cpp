@@ -110,13 +110,19 @@ const KeyBit key_bits[] = {
 };
 
 uint32_t read_key_mask(int) {
-    SDL_PumpEvents();
+    // The key state is read directly; the queue is emptied so that it never
+    // fills up and drops the quit event (closed window, SIGINT, SIGTERM).
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) port_state.quit_requested = 1;
     const Uint8* keys = SDL_GetKeyState(nullptr);
     uint32_t mask = 0;
     for (const KeyBit& k : key_bits)
         if (keys[k.key]) mask |= k.bit;
     return mask;
 }
+
+bool platform_quit_requested() { return port_state.quit_requested != 0; }
 
 void platform_set_volume(int) {}
 void platform_set_cpu_clock(int) {}
