@@ -8,9 +8,16 @@
 #include "core/cpu_state.h"
 #include "core/frame_loop.h"
 #include "core/frontend_hooks.h"
+#include "frontend/core_hooks.h"
 #include "core/memory_map.h"
 #include "core/rom_loader.h"
+#include "frontend/frontend_state.h"
 #include "frontend/options.h"
+#include "frontend/path_text.h"
+#include "frontend/rom_load.h"
+#include "frontend/run_loop.h"
+#include "frontend/speed_hacks.h"
+#include "frontend/sram_file.h"
 #include "picture/picture.h"
 #include "picture/ppu_state.h"
 #include "sound/sound_unit.h"
@@ -34,12 +41,6 @@ struct RunnerState {
 
 RunnerState runner;
 
-std::string sram_file_path() {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, ".");
-    return std::string(cwd) + "/sram/" + make_rom_filename(".srm");
-}
-
 uint32_t crc_of(const void* data, size_t bytes, uint32_t crc = 0) {
     const auto* p = static_cast<const Bytef*>(data);
     while (bytes) {
@@ -51,36 +52,16 @@ uint32_t crc_of(const void* data, size_t bytes, uint32_t crc = 0) {
     return crc;
 }
 
-void run_setup(const RunnerOptions& options, const uint8_t* o) {
-    settings.transparencies = o[0x2F] != 0;
-    settings.ignore_flags = static_cast<uint32_t>(o[0x34] | (o[0x35] << 8));
-    switch (o[0x32]) {
-    case 0: {
-        settings.force_pal = settings.force_ntsc = 0;
-        const uint8_t destination = memory.rom[memory.hirom ? 0xFFD9 : 0x7FD9];
-        settings.pal_timing = destination > 1;
-        break;
-    }
-    case 1:
-        settings.force_ntsc = 1;
-        settings.force_pal = 0;
-        settings.pal_timing = 0;
-        break;
-    case 2:
-        settings.force_pal = 1;
-        settings.force_ntsc = 0;
-        settings.pal_timing = 1;
-        break;
-    default:
-        break;
-    }
-    memory.frames_per_second = settings.pal_timing ? 50 : 60;
-    spc700_select_threaded_table();
-    if (!init_renderer()) std::printf("%s\n", "Erk!");
+// Where the program would wait for a key press, the runner goes on: every
+// menu poll in that wait alternates between a held and a released key.
+void press_and_release() { headless.key_mask = (headless.menu_polls & 1) ? KEY_LEFT_CTRL : 0; }
 
-    if (options.sound && o[0x02]) {
-        settings.fast_sound_core = o[0x36];
-        settings.sound_mode = o[0x33] ? 3 : 1;
+// The run set-up of the program, with the runner's own sound choices.
+void run_setup(const RunnerOptions& options) {
+    prepare_run();
+    if (options.sound && menu_options.sound) {
+        settings.fast_sound_core = menu_options.fast_emulation;
+        settings.sound_mode = menu_options.audio_performance ? 3 : 1;
         cpu.sound_run_mode = settings.sound_mode;
         settings.sample_rate = options.rate;
         settings.stereo = options.mono ? 0 : 1;
@@ -100,6 +81,12 @@ void run_setup(const RunnerOptions& options, const uint8_t* o) {
 void runner_init() {
     if (runner.initialised) return;
     runner.initialised = true;
+    // The working folders, as the program derives them at start-up.
+    if (!getcwd(home_dir, sizeof home_dir - 1)) copy_path(home_dir, sizeof home_dir, ".");
+    to_forward_slashes(home_dir);
+    format_path(options_dir, sizeof options_dir, "%s%s%s", home_dir, "/", "options");
+    format_path(sram_dir, sizeof sram_dir, "%s%s%s", home_dir, "/", "sram");
+    format_path(savestate_dir, sizeof savestate_dir, "%s%s%s", home_dir, "/", "savestate");
     set_core_defaults();
     video_init();
     render_state.output_picture = runner.fallback_picture + 8 * SCREEN_WIDTH + 32;
@@ -119,7 +106,7 @@ void runner_init() {
 RunResult run_headless(const RunnerOptions& options) {
     RunResult result;
     runner_init();
-    mkdir("sram", 0777);
+    mkdir(sram_dir, 0777);
 
     // The record's defaults over a cleared record, then the bytes asked for.
     std::memset(&menu_options, 0, sizeof menu_options);
@@ -127,22 +114,24 @@ RunResult run_headless(const RunnerOptions& options) {
     uint8_t* o = reinterpret_cast<uint8_t*>(&menu_options);
     for (const auto& [offset, value] : options.option_bytes) o[offset & 63] = static_cast<uint8_t>(value);
 
-    settings.apply_speed_hacks = o[0x37];
-    if (!runner.memory_ready) {
-        std::printf("%s\n", "Loading ROM...Failed");
-        result.status = 1;
-        return result;
-    }
+    settings.apply_speed_hacks = menu_options.speed_hacks;
+    const char* path = options.rom_path.c_str();
+    const bool named = copy_path(rom_file_name, sizeof rom_file_name, command_line_file_name(path)) &&
+                       image_folder(rom_dir, sizeof rom_dir, path);
+    headless.menu_poll_hook = press_and_release;
     reset_machine();
-    if (!load_rom_file(memory, options.rom_path.c_str())) {
+    const bool loaded = runner.memory_ready && named && load_rom_file(memory, path);
+    headless.menu_poll_hook = nullptr;
+    if (!loaded) {
         std::printf("%s\n", "Loading ROM...Failed");
         result.status = 1;
         return result;
     }
     std::printf("%s\n", "Loading ROM...OK!");
-    const std::string sram_path = sram_file_path();
-    load_battery_ram(memory, sram_path.c_str());
-    run_setup(options, o);
+    const bool sram_named = make_sram_path(run_loop.sram_path, sizeof run_loop.sram_path);
+    if (sram_named) load_battery_ram(memory, run_loop.sram_path);
+    if (settings.apply_speed_hacks) load_speed_hacks(memory.image_crc32);
+    run_setup(options);
 
     const uint32_t fps = memory.frames_per_second ? memory.frames_per_second : 60;
     uint32_t samples_per_frame = settings.sample_rate / fps;
@@ -169,10 +158,7 @@ RunResult run_headless(const RunnerOptions& options) {
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // Leaving the run saves battery RAM as the saving mode says.
-    if ((o[0x2B] == 1 || o[0x2B] == 2) && battery_ram_changed(memory)) {
-        save_battery_ram(memory, sram_path.c_str());
-        cpu.sram_modified = 0;
-    }
+    if (sram_named) leave_run();
 
     if (result.drawn) {
         result.picture_lines = ppu.screen_height == 239 ? 239 : 224;
