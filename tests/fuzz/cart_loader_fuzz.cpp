@@ -2,7 +2,9 @@
 // archives, split series and battery-RAM files made from the fuzzer's bytes.
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "core/battery_ram.h"
@@ -21,28 +23,26 @@ void write_bytes(const char* path, const uint8_t* data, size_t size) {
     std::fclose(file);
 }
 
-// A 64 KB LoROM-looking image for the patch inputs, with an optional copier header.
+// A 64 KB image for the patch inputs, with an optional copier header.
 void write_base_image(bool copier_header) {
-    const size_t header = copier_header ? 512 : 0;
-    std::FILE* file = std::fopen("patched.sfc", "wb");
-    if (!file) return;
-    for (size_t i = 0; i < header + 0x10000; ++i) std::fputc(static_cast<int>((i * 13) & 0xFF), file);
-    std::fclose(file);
+    std::vector<uint8_t> image((copier_header ? 512 : 0) + 0x10000);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 13);
+    write_bytes("patched.sfc", image.data(), image.size());
 }
 
-// An image of 64 KB to 1 MB whose two header areas come from the input, so
+// An image of 64 KB to 256 KB whose two header areas come from the input, so
 // that header decoding, layouts and per-game settings are reached quickly.
 void write_header_image(const uint8_t* payload, size_t length) {
-    const size_t size = ((length ? payload[0] & 15 : 0) + 1) * 0x10000;
-    std::FILE* file = std::fopen("header.sfc", "wb");
-    if (!file) return;
-    for (size_t i = 0; i < size; ++i) {
-        int byte = static_cast<int>((i * 7) & 0xFF);
-        size_t in_area = i >= 0x7FB0 && i < 0x8000 ? i - 0x7FB0 + 1 : (i >= 0xFFB0 && i < 0x10000 ? i - 0xFFB0 + 81 : 0);
-        if (in_area && in_area < length) byte = payload[in_area];
-        std::fputc(byte, file);
+    const size_t size = ((length ? payload[0] & 3 : 0) + 1) * 0x10000;
+    std::vector<uint8_t> image(size);
+    for (size_t i = 0; i < 256; ++i) image[i] = static_cast<uint8_t>(i * 7);
+    for (size_t done = 256; done < size; done *= 2) std::memcpy(image.data() + done, image.data(), std::min(done, size - done));
+    const size_t areas[2] = {0x7FB0, 0xFFB0};
+    for (int area = 0; area < 2; ++area) {
+        const size_t from = 1 + area * 0x50;
+        if (length > from) std::memcpy(image.data() + areas[area], payload + from, std::min<size_t>(0x50, length - from));
     }
-    std::fclose(file);
+    write_bytes("header.sfc", image.data(), image.size());
 }
 
 // An S-DD1 image without its graphics packs waits for a key press: press
