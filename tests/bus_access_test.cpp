@@ -6,6 +6,10 @@
 #include "coproc/coproc.h"
 #include "picture/ppu_state.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -362,6 +366,34 @@ TEST(MemoryInit, PublishesBuffersWithZeroGuardsAndFreesThem) {
     EXPECT_EQ(register_file, nullptr);
     EXPECT_EQ(memory.initialised, 0);
     free_memory(memory);  // a second release is harmless
+}
+
+}  // namespace
+
+namespace {
+
+// Address space limited to just above what the process uses: the large
+// allocations fail, and init_memory must free what it got and report 0.
+[[noreturn]] void init_memory_under_tight_limit() {
+    free_memory(memory);
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 0x300000;
+    const rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+    const int result = init_memory(memory);
+    const bool all_null = !memory.ram && !memory.sram && !memory.vram && !memory.rom && !memory.io_registers &&
+                          !memory.rom_allocation && !memory.ram_allocation && !ppu_render.tile_cache.slots[0] &&
+                          !memory.initialised;
+    std::_Exit(result == 0 && all_null ? 0 : 1);
+}
+
+TEST(MemoryInitDeathTest, FailedAllocationFreesWhatItGotAndReportsFailure) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(init_memory_under_tight_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
