@@ -192,6 +192,24 @@ TEST_F(LoaderImage, InterleavedHiRomIsConverted) {
     EXPECT_TRUE(image_is(real));
 }
 
+TEST_F(LoaderImage, SixMegabyteInterleaveIsConverted) {
+    Bytes real = make_cart_image(cart_header(0x600000, true, 0x25, 0x02));
+    std::memset(real.data() + 0x7FB0, 0, 0x50);
+    std::memset(real.data() + 0x1FFB0, 0, 0x50);  // lands at the dump's HiROM header position
+    uint32_t table[MAX_INTERLEAVE_BLOCKS];
+    uint32_t count = six_megabyte_table(table);
+    Bytes dump(real.size());
+    for (uint32_t p = 0; p < count; ++p) std::memcpy(dump.data() + table[p] * 0x8000, real.data() + p * 0x8000, 0x8000);
+    LoadOutcome outcome = load_image_file(dump);
+    ASSERT_EQ(outcome.result, 1);
+    EXPECT_NE(outcome.output.find("ROM image is in interleaved format - converting..."), std::string::npos);
+    EXPECT_EQ(memory.hirom, 1);
+    EXPECT_TRUE(image_is(real));
+    // The extended HiROM layout of this order: banks $C0-$FF start at 2 MB.
+    EXPECT_EQ(read_target(0xC00000), memory.rom + 0x200000);
+    EXPECT_EQ(read_target(0x400000), memory.rom);
+}
+
 TEST_F(LoaderImage, AFalseInterleaveGuessIsRetriedOnceAndRemembered) {
     HeaderFields fields;
     fields.map_mode = 0x21;  // LoROM header claiming HiROM: a candidate
@@ -220,6 +238,14 @@ TEST_F(LoaderImage, TitlesThatAreNeverConverted) {
         EXPECT_EQ(outcome.output.find("converting"), std::string::npos) << title;
         EXPECT_EQ(memory.lorom, 1) << title;
     }
+}
+
+TEST_F(LoaderImage, RegionOptionTurnsOffTheTitleExceptions) {
+    HeaderFields fields = cart_header(0x80000, false, '!', 0x02, "YUYU NO QUIZ DE GO!GO!");
+    settings.force_pal = 1;
+    LoadOutcome outcome = load_image_file(make_cart_image(fields));
+    EXPECT_NE(outcome.output.find("converting"), std::string::npos);
+    EXPECT_NE(outcome.output.find("TV: PAL"), std::string::npos);
 }
 
 TEST_F(LoaderImage, WrestlemaniaHalvesAreReordered) {
