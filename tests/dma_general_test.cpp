@@ -5,6 +5,7 @@
 #include "core/cpu_ports.h"
 #include "core/cpu_state.h"
 #include "core/dma.h"
+#include "core/frame_loop.h"
 #include "core/memory_map.h"
 #include "tests/support/port_fixture.h"
 
@@ -138,4 +139,19 @@ TEST_F(DmaGeneral, ChannelsRunInOrderAndBadChannelsAreIgnored) {
     program_channel(0, {0x80, B_READ_BACK, 0x7E0600, 1, 0});
     do_dma_channel(0);
     EXPECT_EQ(memory.ram[0x600], 0) << "no transfer starts inside another";
+}
+
+TEST_F(DmaGeneral, LongTransferCatchesTheScanLineEventsUp) {
+    reset_cpu();
+    ASSERT_EQ(cpu.v_counter, 0u);
+    program_channel(0, {0x00, 0x81, 0xC00000, 0, 0});
+    cpu.cpu_cycles = 100;
+    write_cpu_port(0x01, 0x420B);
+    // 65537 * 8 cycles from cycle 100 cross 383 lines of 1368 and the frame
+    // wrap after line 261.
+    const int32_t total = 100 + 65537 * 8;
+    EXPECT_EQ(cpu.v_counter, static_cast<uint32_t>(total / 1368 - 262));
+    EXPECT_EQ(cpu.cpu_cycles, total % 1368);
+    EXPECT_TRUE(cpu.cpu_flags & CPU_FLAG_END_OF_FRAME);
+    EXPECT_GT(cpu.next_event_cycle, cpu.cpu_cycles);
 }

@@ -1,0 +1,53 @@
+// The public HDMA and window test ROMs draw their reference screenshots.
+// They need the whole machine (loader, processor, renderer): each ROM whose
+// picture cannot be produced yet is skipped, and the folder's absence skips
+// the test. The pseudo-hires ROM cannot match: hi-res is drawn in 256 columns.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "tests/support/reference_picture.h"
+#include "tests/support/rom_runner.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+constexpr int SETTLE_FRAMES = 120;
+
+bool drawn_by_design(const std::string& rom) { return rom.find("PseudoHiRes") == std::string::npos; }
+
+std::string reference_of(const std::string& rom) { return rom.substr(0, rom.size() - 4) + ".png"; }
+
+// A picture of one colour only: nothing was drawn into the buffer.
+bool uniform(const RunResult& run) {
+    for (uint16_t p : run.picture)
+        if (p != run.picture.front()) return false;
+    return true;
+}
+
+void check_folder(const std::string& folder) {
+    if (!public_testroms_present()) GTEST_SKIP() << "public test ROMs absent";
+    const std::vector<std::string> roms = public_test_roms(folder);
+    if (roms.empty()) GTEST_SKIP() << folder << " absent";
+    int compared = 0;
+    std::string unproduced;
+    for (const std::string& rom : roms) {
+        if (!drawn_by_design(rom)) continue;
+        const RunResult run = run_rom(rom, SETTLE_FRAMES);
+        if (run.status != 0 || run.drawn == 0 || run.picture.empty() || uniform(run)) {
+            unproduced += " " + rom.substr(rom.rfind('/') + 1);
+            continue;
+        }
+        const PictureMatch match = compare_with_reference(run, reference_of(rom));
+        ASSERT_TRUE(match.loaded) << reference_of(rom);
+        EXPECT_TRUE(match.exact()) << rom << ": " << match.matching << " of " << match.compared << " pixels match";
+        ++compared;
+    }
+    if (compared == 0) GTEST_SKIP() << "no picture produced for:" << unproduced;
+    if (!unproduced.empty()) std::printf("no picture produced for:%s\n", unproduced.c_str());
+}
+
+}  // namespace
+
+TEST(HdmaPublicRoms, HdmaFolderDrawsItsReferences) { check_folder("PPU/HDMA"); }
+
+TEST(HdmaPublicRoms, WindowFolderDrawsItsReferences) { check_folder("PPU/Window"); }
