@@ -1,5 +1,5 @@
-; Joypad reads: every NMI stores the automatic read ($4218/$4219) at $0010,
-; then strobes the serial port and stores 40 reads of $4016 at $0100 and 40
+; Joypad reads: every NMI waits for the automatic read to end, stores its
+; result ($4218/$4219) at $0010, then strobes the serial port and stores 40 reads of $4016 at $0100 and 40
 ; reads of $4017 at $0180 (bit 0 of each read). $0002 counts NMIs.
 .p816
 .segment "CODE"
@@ -30,6 +30,10 @@ nmi:
     sep #$20
     .a8
     lda $4210
+wait_auto_read:
+    lda $4212           ; the serial reads wait for the automatic read to end
+    and #1
+    bne wait_auto_read
     lda $4218
     sta $0010
     lda $4219
