@@ -95,20 +95,18 @@ void set_v_timer(uint16_t timer) {
     if (ppu.v_irq_enabled && changed) v_timer_reached();
 }
 
-void write_htimel(uint8_t value, uint16_t address) {
-    set_h_timer(static_cast<uint16_t>((ppu.h_timer & 0x100) | value));
+// $4207/$4209 hold the low byte, $4208/$420A bit 8 of the timer.
+uint16_t timer_with_byte(uint16_t timer, uint8_t value, uint16_t address) {
+    if (address & 1) return static_cast<uint16_t>((timer & 0x100) | value);
+    return static_cast<uint16_t>((timer & 0xFF) | (value & 1) << 8);
+}
+
+void write_h_timer(uint8_t value, uint16_t address) {
+    set_h_timer(timer_with_byte(ppu.h_timer, value, address));
     store(value, address);
 }
-void write_htimeh(uint8_t value, uint16_t address) {
-    set_h_timer(static_cast<uint16_t>((ppu.h_timer & 0xFF) | (value & 1) << 8));
-    store(value, address);
-}
-void write_vtimel(uint8_t value, uint16_t address) {
-    set_v_timer(static_cast<uint16_t>((ppu.v_timer & 0x100) | value));
-    store(value, address);
-}
-void write_vtimeh(uint8_t value, uint16_t address) {
-    set_v_timer(static_cast<uint16_t>((ppu.v_timer & 0xFF) | (value & 1) << 8));
+void write_v_timer(uint8_t value, uint16_t address) {
+    set_v_timer(timer_with_byte(ppu.v_timer, value, address));
     store(value, address);
 }
 
@@ -192,10 +190,10 @@ const PortWrite system_port_writes[0x20] = {
     store,           // $4204 WRDIVL
     store,           // $4205 WRDIVH
     write_wrdivb,    // $4206 WRDIVB
-    write_htimel,    // $4207 HTIMEL
-    write_htimeh,    // $4208 HTIMEH
-    write_vtimel,    // $4209 VTIMEL
-    write_vtimeh,    // $420A VTIMEH
+    write_h_timer,   // $4207 HTIMEL
+    write_h_timer,   // $4208 HTIMEH
+    write_v_timer,   // $4209 VTIMEL
+    write_v_timer,   // $420A VTIMEH
     write_mdmaen,    // $420B MDMAEN
     write_hdmaen,    // $420C HDMAEN
     write_memsel,    // $420D MEMSEL

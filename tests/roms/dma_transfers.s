@@ -4,17 +4,12 @@
 ; of the data's first byte); and the channel registers after the transfer
 ; ($4302-$4306 stored at $0020). $0002 = $A5 when done.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
     ; $2181-$2183 = $01000 (work RAM $7E:1000)
     stz $2181
     lda #$10

@@ -5,17 +5,12 @@
 ; transferred: A (line 0, channel 0), x (line 0, channel 1), y (line 2,
 ; channel 1), B, C, D (lines 5, 6, 7, channel 0, a repeat block).
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
     jsr point_port
     stz $4300           ; direct, mode 0
     lda #$80

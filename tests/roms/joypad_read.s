@@ -2,17 +2,12 @@
 ; result ($4218/$4219) at $0010, then strobes the serial port and stores 40 reads of $4016 at $0100 and 40
 ; reads of $4017 at $0180 (bit 0 of each read). $0002 counts NMIs.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
     stz $0002
     lda #$81            ; NMI and automatic joypad read
     sta $4200
