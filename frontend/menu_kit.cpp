@@ -62,7 +62,7 @@ bool any_menu_key_held() {
 }
 
 void poll_menu_input(int argument) {
-    platform_pace_menu_poll();
+    platform_menu_poll();
     update_menu_input(menu_input, read_key_mask(argument & 0xFF));
 }
 
@@ -150,6 +150,9 @@ void draw_menu_text(int x, int y, const char* text, int max_chars, uint16_t colo
 }
 
 void present_menu_screen() {
+    // The handheld's flip waits for its display, which paces every menu poll
+    // that shows a picture; the key waits that show nothing run unpaced.
+    platform_pace_menu_frame();
     flip_screen();
     if (screen_buffers[0] && frontend.work_buffer)
         std::memcpy(screen_buffers[0], frontend.work_buffer, SCREEN_PIXELS * sizeof(uint16_t));

@@ -61,9 +61,13 @@ uint32_t read_key_mask(int unused = 0);
 // True once the window was closed or the process was asked to stop: the run
 // then ends as on the menu key and the program leaves instead of opening the menu.
 bool platform_quit_requested();
-// Paces the menus' key polls to about 60 a second (the handheld's display
-// rate); the game's run loops never call it.
-void platform_pace_menu_poll();
+// Called at every menu key poll; the headless layer lets tests script the keys
+// poll by poll there.
+void platform_menu_poll();
+// Paces the menu screens to about 60 a second, as the handheld's flip does by
+// waiting for its display; called before each menu flip, never by the game's
+// run loops.
+void platform_pace_menu_frame();
 void platform_set_volume(int volume);
 void platform_set_cpu_clock(int mhz);
 void platform_shutdown();

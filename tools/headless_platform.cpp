@@ -20,7 +20,8 @@ void flip_screen() {
 void refresh_shown_page() { headless.refreshes += 1; }
 uint32_t read_key_mask(int) { return headless.key_mask; }
 bool platform_quit_requested() { return port_state.quit_requested != 0; }
-void platform_pace_menu_poll() {
+void platform_pace_menu_frame() {}
+void platform_menu_poll() {
     headless.menu_polls += 1;
     if (headless.menu_poll_hook) headless.menu_poll_hook();
 }
