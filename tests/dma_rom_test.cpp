@@ -29,3 +29,24 @@ TEST(DmaRom, TransfersThroughTheWorkRamPortBothWays) {
     EXPECT_EQ(run.ram[0x0023], 0x00);
     EXPECT_EQ(run.ram[0x0024], 0x00);
 }
+
+TEST(DmaRom, VideoRamDmaDrawsThePendingLinesFirst) {
+    for (int delayed : {1, 0}) {
+        RunnerOptions options = test_run_options();
+        options.option_bytes = {{0x39, delayed}};
+        const RunResult run = run_rom(test_rom_path("dma_vram_midframe.sfc"), 4, options);
+        if (run.status == 1) GTEST_SKIP() << "the ROM image does not load yet";
+        ASSERT_EQ(run.status, 0);
+        ASSERT_GT(run.drawn, 0);
+        for (int y : {0, 50, 109}) {
+            const Rgb5 p = picture_pixel(run, 100, y);
+            EXPECT_TRUE(p.r == 31 && p.g == 0 && p.b == 0) << "delayed " << delayed << " row " << y << ": " << p.r
+                                                           << "," << p.g << "," << p.b;
+        }
+        for (int y : {114, 160, 223}) {
+            const Rgb5 p = picture_pixel(run, 100, y);
+            EXPECT_TRUE(p.r == 0 && p.g == 0 && p.b == 31) << "delayed " << delayed << " row " << y << ": " << p.r
+                                                           << "," << p.g << "," << p.b;
+        }
+    }
+}
