@@ -7,7 +7,7 @@
 
 counter = $20
 
-.include "native_mode.inc"
+.include "cpu_rom.inc"
 
 .segment "CODE"
 reset:

@@ -6,17 +6,15 @@
 #include "core/core_settings.h"
 #include "core/cpu.h"
 #include "core/memory_map.h"
-#include "tests/support/cpu_harness.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 
 constexpr uint16_t EMU = P_EMULATION | P_MEMORY8 | P_INDEX8;
 
-class Control : public ::testing::Test {
+class Control : public CpuFixture {
 protected:
-    void SetUp() override { h.reset(); }
     uint32_t full_pc() const { return uint32_t(cpu.registers.pb) << 16 | h.pc(); }
-    CpuHarness h;
 };
 
 TEST_F(Control, JumpsAndTheirCosts) {

@@ -2,17 +2,13 @@
 // and emulation mode, the high bytes of X and Y, S in page 1, and the
 // transfers whose width follows M or X.
 #include <gtest/gtest.h>
-#include "tests/support/cpu_harness.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 
 constexpr uint16_t EMU = P_EMULATION | P_MEMORY8 | P_INDEX8;
 
-class Modes : public ::testing::Test {
-protected:
-    void SetUp() override { h.reset(); }
-    CpuHarness h;
-};
+using Modes = CpuFixture;
 
 TEST_F(Modes, RepInEmulationModeKeepsEightBitRegisters) {
     h.set_p(EMU);

@@ -6,19 +6,24 @@
 
 namespace {
 
-class CpuSelfTest : public ::testing::Test {
+// One headless run per ROM, shared by the tests of its suite.
+template <const char* Rom, int Frames>
+class RomResults : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { run = new RunResult(run_rom(test_rom_path("cpu_selftest.sfc"), 20)); }
+    static void SetUpTestSuite() { run = new RunResult(run_rom(test_rom_path(Rom), Frames)); }
     static void TearDownTestSuite() {
         delete run;
         run = nullptr;
     }
     static uint8_t byte(uint32_t address) { return run->ram.at(address & 0x1FFFF); }
     static uint16_t word(uint32_t address) { return static_cast<uint16_t>(byte(address) | byte(address + 1) << 8); }
-    static RunResult* run;
+    static inline RunResult* run = nullptr;
 };
 
-RunResult* CpuSelfTest::run = nullptr;
+constexpr char SELFTEST_ROM[] = "cpu_selftest.sfc";
+constexpr char BATTERY_RAM_ROM[] = "cpu_battery_ram.sfc";
+using CpuSelfTest = RomResults<SELFTEST_ROM, 20>;
+using CpuBatteryRam = RomResults<BATTERY_RAM_ROM, 10>;
 
 TEST_F(CpuSelfTest, RanToTheEnd) {
     ASSERT_EQ(run->status, 0);
@@ -70,24 +75,6 @@ TEST_F(CpuSelfTest, NmiPacedWaitCountsFrames) {
     EXPECT_GE(count, 17);
     EXPECT_LE(count, 20);
 }
-
-}  // namespace
-
-namespace {
-
-class CpuBatteryRam : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { run = new RunResult(run_rom(test_rom_path("cpu_battery_ram.sfc"), 10)); }
-    static void TearDownTestSuite() {
-        delete run;
-        run = nullptr;
-    }
-    static uint8_t byte(uint32_t address) { return run->ram.at(address & 0x1FFFF); }
-    static uint16_t word(uint32_t address) { return static_cast<uint16_t>(byte(address) | byte(address + 1) << 8); }
-    static RunResult* run;
-};
-
-RunResult* CpuBatteryRam::run = nullptr;
 
 TEST_F(CpuBatteryRam, StoresLandUnderTheMask) {
     ASSERT_EQ(run->status, 0);

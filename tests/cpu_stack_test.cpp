@@ -1,17 +1,13 @@
 // Stack pushes and pulls (S as a 16-bit value, no page-1 wrap, words at
 // S - 1 and S + 1 without wrapping), PEA/PEI/PER and the block moves.
 #include <gtest/gtest.h>
-#include "tests/support/cpu_harness.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 
 constexpr uint16_t EMU = P_EMULATION | P_MEMORY8 | P_INDEX8;
 
-class Stack : public ::testing::Test {
-protected:
-    void SetUp() override { h.reset(); }
-    CpuHarness h;
-};
+using Stack = CpuFixture;
 
 TEST_F(Stack, PushInEmulationModeLeavesPageOne) {
     h.set_p(EMU);

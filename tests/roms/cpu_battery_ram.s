@@ -5,7 +5,7 @@
 .p816
 .smart -
 
-.include "native_mode.inc"
+.include "cpu_rom.inc"
 
 result    = $0200
 done      = $0100
@@ -77,27 +77,7 @@ irq:
     rti
 
 nmi:
-    rep #$20
-    .a16
-    pha
-    lda $4210
-    inc nmi_count
-    pla
+    count_nmi nmi_count
     rti
 
-.segment "HEADER"
-    .byte "00"                       ; $FFB0 maker code
-    .byte "KSRM"                     ; $FFB2 game code
-    .res 10, 0                       ; $FFB6
-    .byte "KESTREL CPU SRAM TEST"    ; $FFC0 title, 21 bytes
-    .byte $20                        ; $FFD5 map mode: LoROM
-    .byte $02                        ; $FFD6 cartridge type: ROM, RAM, battery
-    .byte $05                        ; $FFD7 ROM size: 32 KB
-    .byte $03                        ; $FFD8 battery RAM: 8 KB
-    .byte $01                        ; $FFD9 region: America
-    .byte $00                        ; $FFDA
-    .byte $00                        ; $FFDB version
-    .word $0000                      ; $FFDC checksum complement
-    .word $FFFF                      ; $FFDE checksum
-    .word 0, 0, irq, irq, irq, nmi, 0, irq
-    .word 0, 0, irq, irq, irq, nmi, reset, irq
+lorom_header "KESTREL CPU SRAM TEST", "KSRM", $02, $03, irq, irq, nmi, irq, reset

@@ -12,7 +12,7 @@ nmi_count   = $0102
 nmi_flag    = $0104
 pointer     = $10
 
-.include "native_mode.inc"
+.include "cpu_rom.inc"
 
 .segment "CODE"
 reset:
@@ -219,16 +219,10 @@ cop_handler:
     rti
 
 nmi:
-    rep #$20
-    .a16
-    pha
-    lda $4210
-    inc nmi_count
-    lda #$0001
-    sta nmi_flag
-    pla
+    count_nmi nmi_count
     sep #$20
     .a8
+    inc nmi_flag            ; the waiting loop cleared it
     rti
 
 irq:
@@ -239,21 +233,4 @@ marker_seen = $0106
 table:
     .byte $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $1A, $1B, $1C, $1D, $1E, $1F
 
-.segment "HEADER"
-    .byte "00"                       ; $FFB0 maker code
-    .byte "KCPU"                     ; $FFB2 game code
-    .res 10, 0                       ; $FFB6
-    .byte "KESTREL CPU SELFTEST "    ; $FFC0 title, 21 bytes
-    .byte $20                        ; $FFD5 map mode: LoROM
-    .byte $00                        ; $FFD6 cartridge type: ROM only
-    .byte $05                        ; $FFD7 ROM size: 32 KB
-    .byte $00                        ; $FFD8 battery RAM: none
-    .byte $01                        ; $FFD9 region: America
-    .byte $00                        ; $FFDA
-    .byte $00                        ; $FFDB version
-    .word $0000                      ; $FFDC checksum complement
-    .word $FFFF                      ; $FFDE checksum
-    ; native vectors $FFE0-$FFEF: -, -, COP, BRK, ABORT, NMI, -, IRQ
-    .word 0, 0, cop_handler, brk_handler, irq, nmi, 0, irq
-    ; emulation vectors $FFF0-$FFFF
-    .word 0, 0, irq, irq, irq, nmi, reset, irq
+lorom_header "KESTREL CPU SELFTEST ", "KCPU", $00, $00, cop_handler, brk_handler, nmi, irq, reset
