@@ -148,15 +148,32 @@ bool take_screenshot(const std::string& display, Screenshot& shot) {
     return true;
 }
 
-// Pixels of the game picture (columns 32-287, rows 8-231) that differ from
-// the reference at 5-bit precision.
-int picture_mismatches(const Screenshot& shot, const std::vector<unsigned char>& reference) {
-    int wrong = 0;
+// The screen the picture gives: unscaled at columns 32-287 and rows 8-231 of
+// a black page, or that page through the full scaler.
+std::vector<uint16_t> expected_screen(const std::vector<unsigned char>& reference, uint8_t render_mode) {
+    std::vector<uint16_t> page(SCREEN_PIXELS, 0);
     for (int y = 0; y < 224; ++y)
         for (int x = 0; x < 256; ++x) {
             const unsigned char* p = &reference[(y * 256 + x) * 3];
-            int sx = 32 + x, sy = 8 + y;
-            if (shot.r(sx, sy) >> 3 != p[0] >> 3 || shot.g(sx, sy) >> 3 != p[1] >> 3 || shot.b(sx, sy) >> 3 != p[2] >> 3)
+            page[(8 + y) * SCREEN_WIDTH + 32 + x] = static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 3) << 6 | (p[2] >> 3));
+        }
+    if (render_mode != 1) return page;
+    std::vector<uint16_t> scaled(SCREEN_PIXELS, 0);
+    scale_picture(page.data(), scaled.data(), 224);
+    return scaled;
+}
+
+// Pixels of the game picture that differ from the expected screen at 5-bit
+// precision: columns 32-287 of rows 8-231 unscaled, the whole screen but the
+// frames-per-second block scaled.
+int picture_mismatches(const Screenshot& shot, const std::vector<uint16_t>& expected, uint8_t render_mode) {
+    int wrong = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            bool compared = render_mode == 1 ? (y >= 8 || x >= 64) : (y >= 8 && y < 232 && x >= 32 && x < 288);
+            if (!compared) continue;
+            uint16_t e = expected[y * SCREEN_WIDTH + x];
+            if (shot.r(x, y) >> 3 != (e >> 11) || shot.g(x, y) >> 3 != (e >> 6 & 31) || shot.b(x, y) >> 3 != (e & 31))
                 ++wrong;
         }
     return wrong;
@@ -252,7 +269,7 @@ protected:
     }
 
     // The option record the program finds at start-up.
-    void write_options(uint8_t saving_mode, uint8_t sound) {
+    void write_options(uint8_t saving_mode, uint8_t sound, uint8_t render_mode, uint8_t delayed_raster_fx) {
         ASSERT_EQ(mkdir((folder + "/game").c_str(), 0777), 0);
         ASSERT_EQ(mkdir((folder + "/game/options").c_str(), 0777), 0);
         uint8_t o[64] = {};
@@ -267,7 +284,8 @@ protected:
         o[0x2D] = 100;
         o[0x2F] = 1;
         o[0x37] = 1;
-        o[0x39] = 1;
+        o[0x2C] = render_mode;
+        o[0x39] = delayed_raster_fx;
         FILE* f = std::fopen((folder + "/game/options/menu.opt").c_str(), "wb");
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(std::fwrite(o, 1, sizeof o, f), sizeof o);
@@ -289,10 +307,12 @@ protected:
 
     // Runs the game in the window, checks its screen, leaves it with the menu
     // key and the program through the menu; returns the saved battery RAM.
-    std::vector<uint8_t> run_in_window(uint8_t saving_mode, uint8_t sound, bool terminate = false) {
+    std::vector<uint8_t> run_in_window(uint8_t saving_mode, uint8_t sound, bool terminate = false,
+                                       uint8_t render_mode = 0, uint8_t delayed_raster_fx = 1) {
         std::string rom = test_rom_path("window_picture.sfc");
         std::vector<unsigned char> reference = reference_picture(rom, 60);
-        write_options(saving_mode, sound);
+        std::vector<uint16_t> expected = expected_screen(reference, render_mode);
+        write_options(saving_mode, sound, render_mode, delayed_raster_fx);
         // A connection to a fresh server now and then fails at once under a
         // heavily loaded machine; the program then ends as it should, and is
         // started again.
@@ -317,7 +337,7 @@ protected:
             pause_ms(250);
             if (wait_for_exit(kestrel, 0) >= 0) break;
             if (!take_screenshot(display, shot)) continue;
-            mismatches = picture_mismatches(shot, reference);
+            mismatches = picture_mismatches(shot, expected, render_mode);
             // The first second's text is not there yet; wait for "Fps: " too.
             if (mismatches == 0 && shown_fps(shot) >= 0) break;
         }
@@ -386,6 +406,16 @@ TEST_F(WindowRun, StopRequestLeavesTheRunSavingBatteryRam) {
     std::vector<uint8_t> sram = run_in_window(1, 0, true);
     ASSERT_GE(sram.size(), 16u);
     EXPECT_EQ(std::memcmp(sram.data(), SRAM_TEXT, 16), 0);
+}
+
+TEST_F(WindowRun, ScaledModeShowsThePictureThroughTheScaler) {
+    std::vector<uint8_t> sram = run_in_window(0, 0, false, 1, 1);
+    EXPECT_TRUE(sram.empty());
+}
+
+TEST_F(WindowRun, UnscaledWithoutDelayedRasterEffectsShowsTheWorkPictureCopy) {
+    std::vector<uint8_t> sram = run_in_window(0, 0, false, 0, 0);
+    EXPECT_TRUE(sram.empty());
 }
 
 }  // namespace
