@@ -84,7 +84,7 @@ void do_dma_channel(int channel) {
     int step = ch.a_fixed ? 0 : (ch.a_decrement ? -1 : 1);
 
     if ((ch.a_bank == 0x7E || ch.a_bank == 0x7F) && ch.b_address == 0x80) {
-        // Work RAM to the work-RAM port: the bus cannot do it; nothing moves.
+        // Work RAM cannot feed its own port: nothing moves, the address still advances.
         ch.a_address = static_cast<uint16_t>(ch.a_address + count);
         finish_transfer(channel, ch);
         return;

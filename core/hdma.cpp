@@ -42,7 +42,7 @@ bool start_block(int channel, DmaChannel& ch) {
         ch.single_transfer = (m & 0x80) ? 0 : 1;
         ch.line_counter = m & 0x7F;
     }
-    if ((m != 0x80 && (m & 0x7F) == 0) || ch.b_address == 0x18) {
+    if (m == 0 || ch.b_address == 0x18) {
         end_channel(channel, ch);
         return false;
     }

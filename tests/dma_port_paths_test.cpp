@@ -30,9 +30,12 @@ void set_vram_address(uint16_t a, uint8_t mode) {
     write_ppu_port(a >> 8, 0x2117);
 }
 
+// Runs the transfer and checks its cost: one step of (count + 1) * 8 cycles.
 void send(uint8_t control, uint8_t b_address, uint16_t count) {
     program_channel(4, {control, b_address, SOURCE, count, 0});
+    cpu.cpu_cycles = 0;
     write_cpu_port(0x10, 0x420B);
+    EXPECT_EQ(cpu.cpu_cycles, (count + 1) * 8) << "mode " << (control & 7);
 }
 
 }  // namespace
