@@ -93,7 +93,7 @@ void hacks_list() {
             change_hack(menu_options, v.highlight);
             show_hack_lines();
         }
-        if (menu_key_went_down(MENU_KEY_BACK)) break;
+        if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) break;
         if (menu_key_went_down(MENU_KEY_SELECT) && v.highlight == HACKS_LINES - 1) break;
         draw_list_screen("SNES Advanced Hacks", v);
     }
@@ -142,7 +142,7 @@ void options_list() {
         if (menu_key_pressed(MENU_KEY_LEFT)) change_option(menu_options, v.highlight, -1);
         if (menu_key_pressed(MENU_KEY_RIGHT)) change_option(menu_options, v.highlight, 1);
         if (menu_key_pressed(MENU_KEY_LEFT) || menu_key_pressed(MENU_KEY_RIGHT)) update_option_texts();
-        if (menu_key_went_down(MENU_KEY_BACK)) break;
+        if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) break;
         if (menu_key_went_down(MENU_KEY_SELECT)) {
             if (v.highlight == OPTION_BACK) break;
             if (v.highlight == OPTION_ADVANCED_HACKS) {
@@ -166,7 +166,7 @@ bool save_state_list() {
         for (int i = 0; i < 4; i++) set_line(i, SAVE_STATE_LINES[i]);
         poll_menu_input(0);
         move_highlight(v);
-        if (menu_key_went_down(MENU_KEY_BACK)) break;
+        if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) break;
         if (menu_key_went_down(MENU_KEY_SELECT)) {
             if (v.highlight == 3) break;
             if (save_state_menu(SAVE_STATE_MODES[v.highlight]) == SAVE_STATE_LOADED) {
@@ -238,6 +238,7 @@ int main_menu(int entry_action) {
     int action = -1;
     while (action < 0) {
         poll_menu_input(0);
+        if (menu_quit_requested()) return ACTION_EXIT;
         move_highlight(v);
         if (menu_key_went_down(MENU_KEY_BACK) && game_loaded()) {
             action = entry_action;
@@ -250,7 +251,7 @@ int main_menu(int entry_action) {
         }
         draw_list_screen("Main Menu", v);
     }
-    for (int idle = 0; idle < 100;) {
+    for (int idle = 0; idle < 100 && !menu_quit_requested();) {
         poll_menu_input(0);
         if (!any_menu_key_held()) idle++;
     }

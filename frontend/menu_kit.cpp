@@ -61,6 +61,8 @@ bool any_menu_key_held() {
     return false;
 }
 
+bool menu_quit_requested() { return platform_quit_requested(); }
+
 void poll_menu_input(int argument) {
     platform_menu_poll();
     update_menu_input(menu_input, read_key_mask(argument & 0xFF));
@@ -72,11 +74,11 @@ void clear_menu_input() {
 }
 
 void wait_for_key_press() {
-    for (int idle = 0; idle < WAIT_POLLS;) {
+    for (int idle = 0; idle < WAIT_POLLS && !menu_quit_requested();) {
         poll_menu_input(0);
         if (!any_menu_key_held()) idle++;
     }
-    for (int busy = 0; busy < WAIT_POLLS;) {
+    for (int busy = 0; busy < WAIT_POLLS && !menu_quit_requested();) {
         poll_menu_input(0);
         if (any_menu_key_held()) busy++;
     }
@@ -165,6 +167,7 @@ int confirm_dialog(const char* line1, const char* line2, const char* line3, int 
         if (menu_key_pressed(MENU_KEY_UP)) choice ^= 1;
         if (menu_key_pressed(MENU_KEY_DOWN)) choice ^= 1;
         if (menu_key_went_down(MENU_KEY_SELECT) || menu_key_went_down(MENU_KEY_BACK)) return choice;
+        if (menu_quit_requested()) return 1;
         uint16_t* work = frontend.work_buffer;
         // The screen that asks may have clipped its lines (the browser's preview).
         set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);

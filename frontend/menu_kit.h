@@ -49,6 +49,9 @@ void update_menu_input(MenuInput& input, uint32_t key_mask);
 bool menu_key_pressed(uint32_t key);
 bool menu_key_went_down(uint32_t key);
 bool any_menu_key_held();
+// The window was closed or the process asked to stop: every menu screen leaves
+// as with back (the confirmation with NO), and the main menu with exit.
+bool menu_quit_requested();
 
 void poll_menu_input(int argument);
 void clear_menu_input();

@@ -190,7 +190,7 @@ int handle_browser_keys(RomBrowserState& b) {
             break;
         }
     }
-    if (menu_key_went_down(MENU_KEY_BACK)) return 0;
+    if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) return 0;
     if (menu_key_went_down(MENU_KEY_DELETE) && b.highlight >= ROM_FIXED_ROWS &&
         !rom_list.entries[b.highlight].is_folder)
         delete_highlighted(b);

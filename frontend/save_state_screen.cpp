@@ -43,7 +43,7 @@ void handle_slot_keys(int mode) {
         if (s.row < -1) s.row = SAVE_SLOT_COUNT - 1;
         s.display = SLOT_EVALUATE;
     }
-    if (menu_key_went_down(MENU_KEY_BACK)) s.display = SLOT_LEAVE;
+    if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) s.display = SLOT_LEAVE;
     if (!menu_key_went_down(MENU_KEY_SELECT)) return;
     if (s.row < 0) {
         s.display = SLOT_LEAVE;

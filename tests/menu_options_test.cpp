@@ -9,6 +9,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/main_menu.h"
 #include "frontend/options.h"
+#include "frontend/platform.h"
 #include "tests/support/menu_fixture.h"
 
 namespace {
@@ -306,4 +307,29 @@ TEST(MainMenuScreen, OptionTextsFollowTheRecord) {
     update_option_texts();
     EXPECT_STREQ(main_menu_state.menu_lines[OPTION_REGION], "Region: PAL");
     EXPECT_STREQ(main_menu_state.menu_lines[OPTION_BACK], "Back");
+}
+
+TEST(MainMenuScreen, AClosedWindowLeavesEveryScreenAndExits) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> keys;  // to the screen that is open when the window closes
+    };
+    const Case cases[] = {
+        {"main menu", {}},
+        {"options", open_options()},
+        {"hacks", open_options() + taps(DOWN, 10) + tap(SELECT)},
+        {"browser", tap(DOWN) + tap(SELECT)},
+    };
+    for (const Case& c : cases) {
+        MenuFolder folder;
+        const size_t close_at = c.keys.size() + 3;
+        size_t polls = 0;
+        start_menu_script(c.keys, [&polls, close_at](size_t) {
+            if (++polls >= close_at) port_state.quit_requested = 1;
+        });
+        EXPECT_EQ(main_menu(ACTION_NONE), ACTION_EXIT) << c.name;
+        EXPECT_LT(polls, close_at + 5) << c.name;
+        stop_menu_script();
+        port_state.quit_requested = 0;
+    }
 }
