@@ -6,6 +6,9 @@
 #include "core/bus.h"
 #include "core/core_settings.h"
 #include "core/cpu.h"
+#include "core/frame_loop.h"
+#include "picture/ppu_state.h"
+#include "tools/runner.h"
 #include "tests/support/cpu_harness.h"
 
 namespace {
@@ -99,6 +102,30 @@ TEST_F(Runaway, EveryFetchBaseCoversAWholeBank) {
         EXPECT_TRUE(inside(cpu.pc_base, memory.sram_allocation, SRAM_BUFFER_SIZE));
         EXPECT_TRUE(inside(cpu.pc_base + 0xFFFF, memory.sram_allocation, SRAM_BUFFER_SIZE));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks whose speed word is 0 (as the SuperFX layout stores): a tight loop
+// there must still reach the scan-line events and end the frame.
+TEST(ZeroCostBlocks, TightLoopStillEndsTheFrame) {
+    runner_init();
+    reset_machine();
+    CpuHarness h;
+    h.reset();
+    h.set_block_speed(0x000, 0xFFF, 0);
+    ppu_render.render_this_frame = 0;
+    ppu.screen_height = 224;
+    h.poke(0x008000, {0x4C, 0x00, 0x80});  // JMP to itself: no internal cycles
+    h.jump_to(0x008000);
+    cpu.next_event_cycle = static_cast<int32_t>(settings.hblank_start);
+    settings.sound_mode = 0;
+    settings.has_sa1 = 0;
+    run_frame();
+    EXPECT_EQ(cpu.v_counter, 0u);
+    EXPECT_EQ(h.pc(), 0x8000u);
 }
 
 }  // namespace
