@@ -33,11 +33,7 @@ static void say(const char* text) {
 }
 
 static void prepare_folders() {
-    if (!getcwd(home_dir, sizeof home_dir - 1)) copy_path(home_dir, sizeof home_dir, ".");
-    to_forward_slashes(home_dir);
-    format_path(options_dir, sizeof options_dir, "%s%s%s", home_dir, "/", "options");
-    format_path(sram_dir, sizeof sram_dir, "%s%s%s", home_dir, "/", "sram");
-    format_path(savestate_dir, sizeof savestate_dir, "%s%s%s", home_dir, "/", "savestate");
+    derive_working_folders();
     clear_menu_input();
     mkdir(options_dir, 0777);
     mkdir(sram_dir, 0777);

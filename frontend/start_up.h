@@ -1,7 +1,10 @@
-// The emulation core's start-up initialisations, shared by the program and
-// anything else that runs the core the same way.
+// Start-up pieces shared by the program and anything that runs the core the
+// same way: the working folders and the core's initialisations.
 #pragma once
 
+// home_dir (the working directory, backslashes turned into slashes) and the
+// options, sram and savestate folders inside it.
+void derive_working_folders();
 // Memory, then the sound unit (only when memory is there), the voice engine
 // and the renderer; each failure prints "Erk!" and the start-up goes on.
 void initialise_core();

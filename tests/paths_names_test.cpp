@@ -3,10 +3,14 @@
 #include "core/frontend_hooks.h"
 #include "core/memory_map.h"
 #include "frontend/path_text.h"
+#include "frontend/frontend_state.h"
 #include "frontend/rom_load.h"
+#include "frontend/start_up.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,29 @@ TEST(FormatPath, RefusesWhatDoesNotFit) {
     EXPECT_STREQ(out, "");
     EXPECT_FALSE(copy_path(out, sizeof out, "12345678"));
     EXPECT_TRUE(copy_path(out, sizeof out, "1234567"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkingFolders, FromTheWorkingDirectoryWithForwardSlashes) {
+    char saved[1024];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    char pattern[] = "/tmp/kestrel_home_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string odd = std::string(pattern) + "/back\\slash";
+    ASSERT_EQ(mkdir(odd.c_str(), 0777), 0);
+    ASSERT_EQ(chdir(odd.c_str()), 0);
+    derive_working_folders();
+    std::string home = std::string(pattern) + "/back/slash";
+    EXPECT_EQ(std::string(home_dir), home);
+    EXPECT_EQ(std::string(options_dir), home + "/options");
+    EXPECT_EQ(std::string(sram_dir), home + "/sram");
+    EXPECT_EQ(std::string(savestate_dir), home + "/savestate");
+    ASSERT_EQ(chdir(saved), 0);
+    rmdir(odd.c_str());
+    rmdir(pattern);
 }
 
 }  // namespace
