@@ -1,5 +1,5 @@
 // The built-in menu art, drawn by program: a light header with the program's
-// name in block letters, a pale highlight bar for black text and a dark lattice
+// name in block letters, an amber highlight bar for black text and a dark lattice
 // tile for the scrolling background.
 #include "frontend/builtin_pictures.h"
 
@@ -67,8 +67,9 @@ void draw_builtin_bar(uint16_t* out) {
     for (int y = 0; y < MENU_BAR_HEIGHT; y++) {
         int edge = y < 8 ? y : 15 - y;
         for (int x = 0; x < MENU_BAR_WIDTH; x++) {
-            uint16_t p = edge == 0 ? stored_pixel(22, 20, 10)
-                                   : stored_pixel(27 + edge / 2, 26 + edge / 2, 16 + edge);
+            // Amber: light enough for black focus text, yet not so pale that
+            // the white texts some screens put on it vanish.
+            uint16_t p = edge == 0 ? stored_pixel(16, 9, 2) : stored_pixel(29 + (edge < 3), 22 - edge / 2, 5 - edge / 2);
             out[y * MENU_BAR_WIDTH + x] = p;
         }
     }

@@ -153,13 +153,14 @@ TEST(MenuBar, StaysWithinTheClipRectanglesRows) {
 
 TEST(MenuPictures, BarIsLightEnoughForBlackTextAndTileDarkForWhite) {
     MenuWorkFolder folder;
-    // Red and blue doubled to green's six bits, weighted 2:4:1, scaled to 0-255.
-    auto luma = [](uint16_t p) { return ((p >> 11) * 2 * 2 + ((p >> 5) & 63) * 4 + (p & 31) * 2) * 255 / (62 * 2 + 63 * 4 + 62); };
-    long bar = 0, tile = 0;
-    for (uint16_t p : menu_screen.bar) bar += luma(p);
-    for (uint16_t p : menu_screen.tile) tile += luma(p);
-    EXPECT_GT(bar / (long)(sizeof menu_screen.bar / 2), 160);
-    EXPECT_LT(tile / (long)(sizeof menu_screen.tile / 2), 70);
+    // Luma 0-255 with the usual 30/59/11 weights, from the RGB565 components.
+    auto luma = [](uint16_t p) {
+        return (30 * ((p >> 11) << 3) + 59 * (((p >> 5) & 63) << 2) + 11 * ((p & 31) << 3)) / 100;
+    };
+    // The text rows of the bar (a line's text sits 4 rows below the bar's top).
+    for (int y = 4; y < 12; y++)
+        for (int x = 0; x < MENU_BAR_WIDTH; x++) ASSERT_GE(luma(menu_screen.bar[y * MENU_BAR_WIDTH + x]), 140) << x << "," << y;
+    for (uint16_t p : menu_screen.tile) ASSERT_LE(luma(p), 100);
     // Stored words lose nothing but the unused bit 0 when converted.
     EXPECT_EQ(stored_to_rgb565(stored_pixel(31, 31, 31)), 0xFFDF);
     EXPECT_EQ(stored_to_rgb565(stored_pixel(1, 2, 3)), 1 << 11 | 2 << 6 | 3);
