@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <ctime>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +40,8 @@ pid_t start_program(const std::vector<std::string>& args, const std::string& fol
                     const std::vector<std::string>& environment, const std::string& log) {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    // The server and the program end with the test, even when it crashes.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
     for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
