@@ -199,3 +199,33 @@ TEST(BrowserScreen, LongNamesScrollLeftThenBack) {
     EXPECT_EQ(lowest, -129);
     EXPECT_TRUE(came_back);
 }
+
+TEST(BrowserScreen, AnUnreadableFolderShowsItsMessageAndLeavesTheFixedRows) {
+    BrowserFolder folder;
+    std::snprintf(rom_dir, sizeof rom_dir, "%s/missing", folder.path().c_str());
+    std::vector<uint32_t> keys(100, 0);
+    keys.insert(keys.end(), 100, SELECT);  // the key press the message waits for
+    keys = keys + tap(BACK);
+    EXPECT_EQ(run_browser(keys), 0);
+    EXPECT_EQ(rom_list.count, 4);
+}
+
+TEST(BrowserScreen, OtherLinesStopShortOfThePreview) {
+    BrowserFolder folder;
+    folder.write_file("roms/" + std::string(45, 'W') + ".smc", "x");
+    write_png(std::string(screenshot_dir()) + "/a.png", 256, 240);
+    // Highlight a.smc (row 5); the long name is row 8, drawn below it.
+    const uint16_t grey = (200 >> 3) << 11 | (200 >> 2) << 5 | (200 >> 3);
+    int covered = -1, preview_x = 0;
+    auto watch = [&](size_t poll) {
+        if (poll != 60 || !rom_browser_state.preview) return;
+        preview_x = rom_browser_state.preview_x;
+        covered = 0;
+        const int y = glide_line_y(rom_browser_state.glide, 8);
+        for (int row = y; row < y + 8; row++)
+            for (int x = preview_x; x < 312; x++) covered += frontend.work_buffer[row * 320 + x] != grey;
+    };
+    run_browser(taps(DOWN, 2) + std::vector<uint32_t>(60, 0) + tap(BACK), watch);
+    EXPECT_LT(preview_x, 200);
+    EXPECT_EQ(covered, 0) << "the long name is drawn over the preview";
+}
