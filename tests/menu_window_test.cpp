@@ -124,13 +124,14 @@ public:
         output_of("xdotool mousemove --window " + window_ + " 100 100 windowfocus " + window_);
         return true;
     }
-    // A key held long enough for a few menu polls, then released.
+    // A key held for several menu polls (60 a second), even on a busy machine,
+    // but well short of the auto-repeat's 32 polls; then released as long.
     void key(const char* name, int times = 1) {
         for (int i = 0; i < times; i++) {
             output_of(std::string("xdotool keydown ") + name);
-            pause_ms(90);
+            pause_ms(150);
             output_of(std::string("xdotool keyup ") + name);
-            pause_ms(90);
+            pause_ms(120);
         }
     }
     // The window's 320x240 pixels as RGB565.
@@ -224,6 +225,14 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
     auto titled = [](const char* title) {
         return [title](const std::vector<uint16_t>& p) { return shows_text(p, 6, 35, title, TITLE); };
     };
+    // The highlighted line, wherever the glide has brought it near row 112.
+    auto highlighted = [](const char* text) {
+        return [text](const std::vector<uint16_t>& p) {
+            for (int y = 96; y < 130; y++)
+                if (shows_text(p, 8, y, text, FOCUS)) return true;
+            return false;
+        };
+    };
     ASSERT_TRUE(wait_until(program, titled("Main Menu"))) << "the main menu opens";
     EXPECT_TRUE(folder.exists("options") && folder.exists("sram") && folder.exists("savestate"));
     EXPECT_TRUE(shows_text(program.picture(), 8, 112, "Return To Game", FOCUS));
@@ -237,6 +246,7 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
 
     // "Save Global Settings": the 64-byte record with the sound byte changed.
     program.key("Down", 13);
+    ASSERT_TRUE(wait_until(program, highlighted("Save Global Settings")));
     program.key("Control_L");
     const std::string record_path = folder.path() + "/options/menu.opt";
     ASSERT_TRUE(wait_for_file(record_path, 64));
@@ -251,14 +261,11 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
     program.key("Shift_R");
     ASSERT_TRUE(wait_until(program, titled("Main Menu")));
     program.key("Up", 4);
+    ASSERT_TRUE(wait_until(program, highlighted("Select Rom")));
     program.key("Control_L");
     ASSERT_TRUE(wait_until(program, titled("Delete Rom:")));
     program.key("Up", 4);
-    ASSERT_TRUE(wait_until(program, [](const std::vector<uint16_t>& p) {
-        for (int y = 100; y < 130; y++)
-            if (shows_text(p, 8, y, "picture.sfc", FOCUS)) return true;
-        return false;
-    }));
+    ASSERT_TRUE(wait_until(program, highlighted("picture.sfc")));
     program.key("Control_L");
 
     // The game's picture: the backdrop colour in the 256 middle columns.
@@ -275,6 +282,7 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
     program.key("a");
     ASSERT_TRUE(wait_until(program, titled("Main Menu")));
     program.key("Down", 4);
+    ASSERT_TRUE(wait_until(program, highlighted("Save Screenshot")));
     program.key("Control_L");
     const std::string shot = folder.path() + "/screenshots/picture.png";
     const auto end = Clock::now() + std::chrono::seconds(6);
@@ -293,14 +301,11 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
         }
     std::free(pixels);
     EXPECT_EQ(backdrop, 192 * 256) << "the screenshot holds the game's picture";
-    EXPECT_TRUE(wait_until(program, [](const std::vector<uint16_t>& p) {
-        for (int y = 100; y < 130; y++)
-            if (shows_text(p, 8, y, "[Screenshot already saved]", FOCUS)) return true;
-        return false;
-    }));
+    EXPECT_TRUE(wait_until(program, highlighted("[Screenshot already saved]")));
 
     // "Exit Application" ends the program with status 0.
     program.key("Down", 3);
+    ASSERT_TRUE(wait_until(program, highlighted("Exit Application")));
     program.key("Control_L");
     EXPECT_EQ(program.wait_exit(10), 0);
 }
