@@ -106,9 +106,11 @@ void save_sram_file() {
     if (!battery_ram_changed(memory)) return;
     char path[FILE_PATH_SIZE];
     if (!make_sram_path(path, sizeof path)) return;
-    save_battery_ram(memory, path);
-    cpu.sram_modified = 0;
-    if (menu_options.sram_saving == SAVING_INDICATOR && screen_buffers[0])
-        fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+    // A save that failed keeps the RAM marked unsaved, indicator and all.
+    if (save_battery_ram(memory, path) || memory.sram_size_code == 0) {
+        cpu.sram_modified = 0;
+        if (menu_options.sram_saving == SAVING_INDICATOR && screen_buffers[0])
+            fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+    }
     sync();
 }

@@ -135,10 +135,12 @@ static void run_clock_paced() {
 void leave_run() {
     uint8_t mode = menu_options.sram_saving;
     if ((mode == SAVING_AUTOMATIC || mode == SAVING_INDICATOR) && battery_ram_changed(memory)) {
-        save_battery_ram(memory, run_loop.sram_path);
-        cpu.sram_modified = 0;
-        if (mode == SAVING_INDICATOR && screen_buffers[0])
-            fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+        // A save that failed keeps the RAM marked unsaved, indicator and all.
+        if (save_battery_ram(memory, run_loop.sram_path) || memory.sram_size_code == 0) {
+            cpu.sram_modified = 0;
+            if (mode == SAVING_INDICATOR && screen_buffers[0])
+                fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
+        }
         sync();
     }
 }

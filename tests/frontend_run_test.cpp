@@ -145,4 +145,22 @@ TEST_F(LeaveRun, ClearsTheIndicatorOnlyInIndicatorModeWithUnsavedRam) {
     }
 }
 
+TEST_F(LeaveRun, AFailedSaveKeepsTheRamUnsavedAndTheIndicator) {
+    const uint8_t saved_code = memory.sram_size_code;
+    memory.sram_size_code = 3;  // 8 KB of battery RAM
+    std::snprintf(run_loop.sram_path, sizeof run_loop.sram_path, "%s/missing/game.srm", dir.c_str());
+    for (uint8_t mode : {SAVING_AUTOMATIC, SAVING_INDICATOR}) {
+        menu_options.sram_saving = mode;
+        cpu.sram_modified = 1;
+        fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 255, 255, 255);
+        testing::internal::CaptureStdout();
+        leave_run();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(cpu.sram_modified, 1) << int(mode);
+        EXPECT_NE(screen_buffers[0][INDICATOR_Y * SCREEN_WIDTH + INDICATOR_X], 0) << int(mode);
+    }
+    memory.sram_size_code = saved_code;
+    std::snprintf(run_loop.sram_path, sizeof run_loop.sram_path, "%s/game.srm", dir.c_str());
+}
+
 }  // namespace

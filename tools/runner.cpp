@@ -17,6 +17,7 @@
 #include "frontend/rom_load.h"
 #include "frontend/run_loop.h"
 #include "frontend/speed_hacks.h"
+#include "frontend/start_up.h"
 #include "frontend/sram_file.h"
 #include "picture/picture.h"
 #include "picture/ppu_state.h"
@@ -33,8 +34,7 @@ namespace {
 
 struct RunnerState {
     bool initialised;
-    bool memory_ready;
-    uint16_t fallback_picture[SCREEN_PIXELS];
+    uint16_t work_picture[SCREEN_PIXELS];
     uint16_t subscreen[SCREEN_PIXELS * 2];
     uint8_t depth[155648];
 };
@@ -81,26 +81,15 @@ void run_setup(const RunnerOptions& options) {
 void runner_init() {
     if (runner.initialised) return;
     runner.initialised = true;
-    // The working folders, as the program derives them at start-up.
-    if (!getcwd(home_dir, sizeof home_dir - 1)) copy_path(home_dir, sizeof home_dir, ".");
-    to_forward_slashes(home_dir);
-    format_path(options_dir, sizeof options_dir, "%s%s%s", home_dir, "/", "options");
-    format_path(sram_dir, sizeof sram_dir, "%s%s%s", home_dir, "/", "sram");
-    format_path(savestate_dir, sizeof savestate_dir, "%s%s%s", home_dir, "/", "savestate");
+    derive_working_folders();
     set_core_defaults();
     video_init();
-    render_state.output_picture = runner.fallback_picture + 8 * SCREEN_WIDTH + 32;
+    render_state.output_picture = runner.work_picture + 8 * SCREEN_WIDTH + 32;
     render_state.subscreen_picture = runner.subscreen;
     render_state.depth_buffer = runner.depth;
     render_state.subscreen_depth_buffer = runner.depth + 77824;
-    runner.memory_ready = init_memory(memory) != 0;
-    if (!runner.memory_ready)
-        std::printf("%s\n", "Erk!");
-    else if (!apu_init())
-        std::printf("%s\n", "Erk!");
-    sound_init();
-    sound_settings.mute = 1;
-    if (!init_renderer()) std::printf("%s\n", "Erk!");
+    frontend.work_buffer = runner.work_picture;
+    initialise_core();
 }
 
 RunResult run_headless(const RunnerOptions& options) {
@@ -120,7 +109,7 @@ RunResult run_headless(const RunnerOptions& options) {
                        image_folder(rom_dir, sizeof rom_dir, path);
     headless.menu_poll_hook = press_and_release;
     reset_machine();
-    const bool loaded = runner.memory_ready && named && load_rom_file(memory, path);
+    const bool loaded = memory.initialised && named && load_rom_file(memory, path);
     headless.menu_poll_hook = nullptr;
     if (!loaded) {
         std::printf("%s\n", "Loading ROM...Failed");
