@@ -1,7 +1,7 @@
 // The public picture test ROMs, run headless for 120 frames with every frame
-// drawn, against their reference screenshots at 5-bit precision. A ROM that
-// cannot match because the renderer deliberately draws otherwise is listed
-// with its reason and the match fraction it must at least keep.
+// drawn (pad-driven demos longer, with their keys), against their reference
+// screenshots at 5-bit precision. A ROM that cannot match is listed with its
+// reason and the match fraction it must at least keep.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -23,20 +23,42 @@ struct KnownMismatch {
 
 const KnownMismatch KNOWN[] = {
     {"RotZoom.sfc", 0.16,
-     "the reference shows a rotated view; the program leaves the matrix unrotated (127, 0, 0, 127) for 120 frames"},
+     "an interactive demo: the reference shows a view the pad has rotated and zoomed; untouched, the program "
+     "keeps the matrix unrotated (127, 0, 0, 127)"},
     {"StarWars.sfc", 0.86, "the reference shows the title logo, a later phase than frame 120's opening text"},
-    {"MosaicMode3.sfc", 0.10, "the program writes $2106 only once, with mosaic size 1, in 120 frames"},
     {"RedSpace9BitHDMA.sfc", 0.56,
-     "the reference holds 8-bit blends of two frames' gradients (e.g. 232, 231), not one frame's 5-bit colours"},
-    {"Mode7HDMA.sfc", 0.74, "the sprite table (the trees) arrives empty: every sprite at (0, 0) with tile 0"},
+     "HDMA alternates the brightness between 15 and 14 line by line; the reference keeps the dimmed colours at "
+     "8 bits (e.g. 232, 231), the brightness table rounds them to 5 bits"},
+    {"Mode7HDMA.sfc", 0.74, "the sprite table (the trees) arrives empty: every sprite hidden at (224, 224)"},
     {"HiColor128PerTileRow.sfc", 0.65,
-     "the palette uploads for a tile row land several lines into the row, so its lower lines show the next colours"},
-    {"DQ128PerTileRow.sfc", 0.60, "as HiColor128PerTileRow: palette uploads land inside the tile rows"},
+     "sprite size code 6 is drawn with square 32x32/64x64 sprites, as the size table gives codes 5-7; the "
+     "reference's rectangular 16x32/32x64 sprites cover other pixels"},
+    {"DQ128PerTileRow.sfc", 0.60, "as HiColor128PerTileRow: sprite size code 6 is drawn square"},
     {"RGB_24bits_palette_color_test_chart128PerTileRow.sfc", 0.65,
-     "as HiColor128PerTileRow: palette uploads land inside the tile rows"},
-    {"lenna128PerTileRow.sfc", 0.60, "as HiColor128PerTileRow: palette uploads land inside the tile rows"},
-    {"mandrill128PerTileRow.sfc", 0.59, "as HiColor128PerTileRow: palette uploads land inside the tile rows"},
+     "as HiColor128PerTileRow: sprite size code 6 is drawn square"},
+    {"lenna128PerTileRow.sfc", 0.60, "as HiColor128PerTileRow: sprite size code 6 is drawn square"},
+    {"mandrill128PerTileRow.sfc", 0.59, "as HiColor128PerTileRow: sprite size code 6 is drawn square"},
 };
+
+// Demos that the pad drives: run with the keys that bring them to their
+// reference picture.
+struct DrivenRom {
+    const char* name;
+    int frames;
+    int from_frame;
+    uint32_t keys;
+};
+
+const DrivenRom DRIVEN[] = {
+    {"MosaicMode3.sfc", 400, 10, 0x80000},  // R held grows the mosaic to its largest size
+};
+
+const DrivenRom* driven_rom(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const DrivenRom& d : DRIVEN)
+        if (name == d.name) return &d;
+    return nullptr;
+}
 
 const KnownMismatch* known_mismatch(const std::string& path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
@@ -59,9 +81,15 @@ TEST(PublicPictureRoms, EachMatchesItsReference) {
     ASSERT_FALSE(roms.empty());
     for (const std::string& rom : roms) {
         SCOPED_TRACE(rom);
-        const RunResult run = run_rom(rom, 120);
+        RunnerOptions options = test_run_options();
+        int frames = 120;
+        if (const DrivenRom* d = driven_rom(rom)) {
+            frames = d->frames;
+            options.keys.push_back({d->from_frame, d->keys});
+        }
+        const RunResult run = run_rom(rom, frames, options);
         ASSERT_EQ(run.status, 0);
-        ASSERT_EQ(run.drawn, 120);
+        ASSERT_EQ(run.drawn, frames);
         const PictureMatch m = compare_with_reference(run, rom.substr(0, rom.size() - 4) + ".png");
         ASSERT_TRUE(m.loaded);
         std::printf("%-60s %6.2f%%\n", rom.substr(public_testroms_dir().size() + 1).c_str(), 100.0 * m.fraction());
