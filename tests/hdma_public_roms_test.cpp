@@ -27,9 +27,9 @@ const KnownMismatch KNOWN[] = {
      "its sprites use the rectangular size codes 6 and 7, which the sprite size table draws square"},
     {"RedSpace9BitHDMA", 0.55,
      "the per-line brightness goes through the brightness table's rounding, one step off the console's"},
-    {"Mode7HDMA", 0.74,
-     "the zoomed-out mode 7 lines at the top show another part of the map; the per-line matrix arrives as the "
-     "tables give it"},
+    {"Mode7HDMA", 0.75,
+     "the wrapping mode 7 renderer keeps nine bits of scroll minus centre: lines 64-119 (M7Y 448) show the map "
+     "512 rows from the console's"},
 };
 
 const KnownMismatch* known_mismatch(const std::string& rom) {

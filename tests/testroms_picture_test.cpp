@@ -25,11 +25,13 @@ const KnownMismatch KNOWN[] = {
     {"RotZoom.sfc", 0.16,
      "an interactive demo: the reference shows a view the pad has rotated and zoomed; untouched, the program "
      "keeps the matrix unrotated (127, 0, 0, 127)"},
-    {"StarWars.sfc", 0.86, "the reference shows the title logo, a later phase than frame 120's opening text"},
     {"RedSpace9BitHDMA.sfc", 0.56,
      "HDMA alternates the brightness between 15 and 14 line by line; the reference keeps the dimmed colours at "
      "8 bits (e.g. 232, 231), the brightness table rounds them to 5 bits"},
-    {"Mode7HDMA.sfc", 0.74, "the sprite table (the trees) arrives empty: every sprite hidden at (224, 224)"},
+    {"Mode7HDMA.sfc", 0.75,
+     "the wrapping mode 7 renderer keeps nine bits of scroll minus centre: on lines 64-119 (M7Y 448, V 0) "
+     "1 - 448 = -447 becomes +65, so the lines show the map 512 rows from the console's, blocks instead of "
+     "the trees"},
     {"HiColor128PerTileRow.sfc", 0.65,
      "sprite size code 6 is drawn with square 32x32/64x64 sprites, as the size table gives codes 5-7; the "
      "reference's rectangular 16x32/32x64 sprites cover other pixels"},
@@ -40,8 +42,8 @@ const KnownMismatch KNOWN[] = {
     {"mandrill128PerTileRow.sfc", 0.59, "as HiColor128PerTileRow: sprite size code 6 is drawn square"},
 };
 
-// Demos that the pad drives: run with the keys that bring them to their
-// reference picture.
+// Demos that the pad drives or that animate: run with the keys and for the
+// frames that bring them to their reference picture.
 struct DrivenRom {
     const char* name;
     int frames;
@@ -51,6 +53,7 @@ struct DrivenRom {
 
 const DrivenRom DRIVEN[] = {
     {"MosaicMode3.sfc", 400, 10, 0x80000},  // R held grows the mosaic to its largest size
+    {"StarWars.sfc", 262, 0, 0},            // the opening text has given way to the shrinking title logo
 };
 
 const DrivenRom* driven_rom(const std::string& path) {
