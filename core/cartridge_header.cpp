@@ -154,8 +154,8 @@ uint32_t compute_image_checksum(const MemoryMap& map) {
     return (s1 + s2 * (p / r)) & 0xFFFF;
 }
 
-void format_cartridge_info(const MemoryMap& map, char* out, size_t size) {
-    bool checksum_ok = map.header_checksum == compute_image_checksum(map) &&
+void format_cartridge_info(const MemoryMap& map, uint32_t image_checksum, char* out, size_t size) {
+    bool checksum_ok = map.header_checksum == image_checksum &&
                        map.header_checksum + map.header_complement == 0xFFFF;
     char rom_size[16];
     uint8_t size_shift = static_cast<uint8_t>(map.rom_size_code - 7);
@@ -199,6 +199,8 @@ void init_rom(MemoryMap& map, int interleave_kind) {
     detect_coprocessors(map);
     choose_layout(map, interleave_kind, header);
 
+    // Summed before the per-game patches change any image byte.
+    const uint32_t image_checksum = compute_image_checksum(map);
     uint32_t region = header[0x29];
     map.image_crc32 = map.image_size ? static_cast<uint32_t>(crc32(0L, map.rom, map.image_size)) : 0;
     if (settings.force_ntsc)
@@ -230,6 +232,6 @@ void init_rom(MemoryMap& map, int interleave_kind) {
     replace_unprintable(map.maker_code, 2);
 
     char line[256];
-    format_cartridge_info(map, line, sizeof line);
+    format_cartridge_info(map, image_checksum, line, sizeof line);
     port_message(3, 0, line);
 }

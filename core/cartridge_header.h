@@ -9,7 +9,8 @@ void init_rom(MemoryMap& map, int interleave_kind);
 
 // The 16-bit sum of the image as the header's checksum counts it.
 uint32_t compute_image_checksum(const MemoryMap& map);
-// The information line printed after every load.
-void format_cartridge_info(const MemoryMap& map, char* out, size_t size);
+// The information line printed after every load; image_checksum is the sum
+// taken when the image was set up.
+void format_cartridge_info(const MemoryMap& map, uint32_t image_checksum, char* out, size_t size);
 // Battery-RAM size in bytes for the header's code, limited to the 128 KB buffer.
 uint32_t battery_ram_size(uint8_t sram_size_code);

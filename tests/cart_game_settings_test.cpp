@@ -186,9 +186,12 @@ TEST_F(GameSettings, ExpansionRamAndImagePatches) {
     image = make_cart_image(fields);
     image[0x7497] = 0x80;
     image[0x7498] = 0x00;  // not the expected byte: left alone
-    init_image(image, false);
+    set_valid_checksum(image, 0x7FB0);
+    std::string output = init_image(image, false);
     EXPECT_EQ(memory.rom[0x7497], 0xEA);
     EXPECT_EQ(memory.rom[0x7498], 0x00);
+    // The header's checksum is compared with the image as it was read, before the patches.
+    EXPECT_NE(output.find("[checksum ok]"), std::string::npos) << output;
 }
 
 TEST_F(GameSettings, Sa1WaitPointsByGameCode) {
