@@ -97,10 +97,11 @@ void subtract_memory() {
 }
 
 // The immediate operand of ADC and SBC is read through the bus at PB:PC, so
-// it costs what the program block's speed word says.
+// it costs what the program block's speed word says. The PC is not cut to 16
+// bits here: code that has run past the bank end reads on in the next bank.
 template <class C, class W>
 inline void immediate_through_bus() {
-    effective_address = C::flags().pb_shifted + current_pc<C>();
+    effective_address = C::flags().pb_shifted + static_cast<uint32_t>(C::fetch().pc_pointer - C::fetch().pc_base);
     C::fetch().pc_pointer += sizeof(W);
 }
 

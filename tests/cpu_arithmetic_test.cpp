@@ -88,6 +88,19 @@ TEST(Arithmetic, AdcThroughMemoryFormsUsesTheSameBody) {
     EXPECT_EQ(cpu.registers.a & 0xFF, 0x20);
 }
 
+TEST(Arithmetic, ImmediateOperandPastTheBankEndIsReadInTheNextBank) {
+    CpuHarness h;
+    h.reset();
+    cpu.registers.a = 0x10;
+    h.jump_to(0x00FFFF);
+    h.poke(0x00FFFF, {0xEA});        // NOP: the fetch runs past $00:FFFF
+    h.poke(0x010000, {0x69, 0x05});  // ADC #$05, fetched past the bank end
+    h.at(0x000001) = 0x40;           // what a 16-bit PC would point at
+    h.run(2);
+    EXPECT_EQ(effective_address, 0x010001u);
+    EXPECT_EQ(cpu.registers.a & 0xFF, 0x15);
+}
+
 struct FlagCase {
     const char* name;
     uint16_t p;
