@@ -56,7 +56,8 @@ void transfer_a_to_b(DmaChannel& ch, uint32_t count, int step, const DmaSource& 
     uint16_t regs[4];
     pattern_registers(ch, regs);
     BBusWrite writers[4];
-    for (int i = 0; i < 4; ++i) writers[i] = b_bus_writer(regs[i]);
+    const bool direct = dma_uses_direct_ports(ch.transfer_mode, ch.b_address);
+    for (int i = 0; i < 4; ++i) writers[i] = b_bus_writer(regs[i], direct);
     for (uint32_t i = 0; i < count; ++i) {
         writers[i & 3](dma_source_byte(source, offset), regs[i & 3]);
         offset = static_cast<uint16_t>(offset + step);

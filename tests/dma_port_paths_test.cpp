@@ -61,9 +61,14 @@ TEST_F(DmaPortPaths, VideoRamLowHighPairs) {
     for (uint8_t mode : {1, 5}) {
         SetUp();
         set_vram_address(0x1230, 0x80);
+        register_file[0x2118] = 0xA5;
+        register_file[0x2119] = 0x5A;
         send(mode, 0x18, 8);
         for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(memory.vram[0x2460 + i], src(i)) << "mode " << int(mode);
         EXPECT_EQ(ppu.vram_address, 0x1234);
+        // The direct path leaves the register-file bytes of the data ports alone.
+        EXPECT_EQ(register_file[0x2118], 0xA5);
+        EXPECT_EQ(register_file[0x2119], 0x5A);
     }
 }
 
@@ -84,6 +89,9 @@ TEST_F(DmaPortPaths, VideoRamDoubledPattern) {
         EXPECT_EQ(v[6], 0);
         EXPECT_EQ(v[7], src(7));
         EXPECT_EQ(ppu.vram_address, 0x0104) << "mode " << int(mode);
+        // Four-byte patterns go through the page's dispatch, which keeps the bytes.
+        EXPECT_EQ(register_file[0x2118], src(5));
+        EXPECT_EQ(register_file[0x2119], src(7));
     }
 }
 
@@ -99,8 +107,10 @@ TEST_F(DmaPortPaths, FourRegisterPatternSetsAddressThenWrites) {
 
 TEST_F(DmaPortPaths, LowBytesOnlyLeaveTheAddressWhenItStepsOnHigh) {
     set_vram_address(0x4000, 0x80);
+    register_file[0x2118] = 0xA5;
     send(0, 0x18, 16);
     EXPECT_EQ(ppu.vram_address, 0x4000);
+    EXPECT_EQ(register_file[0x2118], 0xA5);
     EXPECT_EQ(memory.vram[0x8000], src(15));
     set_vram_address(0x4000, 0x00);
     send(0, 0x18, 16);
