@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,36 +26,12 @@ constexpr size_t SUBSCREEN_BYTES = 307200;
 constexpr size_t DEPTH_BYTES = 155648;
 constexpr size_t SUBSCREEN_DEPTH_OFFSET = 77824;
 
-static void say(const char* text) {
-    std::printf("%s", text);
-    std::fflush(stdout);
-}
-
 static void prepare_folders() {
     derive_working_folders();
     clear_menu_input();
     mkdir(options_dir, 0777);
     mkdir(sram_dir, 0777);
     mkdir(savestate_dir, 0777);
-}
-
-static void load_start_options() {
-    say("Loading global menu options\r\n");
-    if (load_data_file(options_dir, "menu", "opt", &menu_options, MENU_OPTIONS_SIZE, 0) != 0) {
-        say("Failed to load global options, so using defaults\r\n");
-        set_default_settings();
-    }
-    say("Loading default rom directory\r\n");
-    std::memset(default_rom_dir, 0, sizeof default_rom_dir);
-    if (load_data_file(options_dir, "romdir", "opt", default_rom_dir, sizeof default_rom_dir - 1, 0) != 0) {
-        say("Failed to default rom dir, so using current dir\r\n");
-        copy_path(default_rom_dir, sizeof default_rom_dir, home_dir);
-    }
-    DIR* dir = opendir(default_rom_dir);
-    if (dir)
-        closedir(dir);
-    else
-        copy_path(default_rom_dir, sizeof default_rom_dir, home_dir);
 }
 
 static bool allocate_picture_buffers() {

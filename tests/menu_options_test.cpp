@@ -1,6 +1,7 @@
 // The options and hacks lists: every line's Left/Right cycle and its text,
 // and the lists driven by keys with their option-file commands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
+#include "frontend/start_up.h"
 #include "tests/support/menu_fixture.h"
 
 namespace {
@@ -287,6 +289,28 @@ TEST(MainMenuScreen, RomDirectoryCommands) {
     run_main_menu(open_options() + taps(UP, 2) + tap(SELECT) + back_and_exit());
     EXPECT_FALSE(folder.exists("options/romdir.opt"));
     EXPECT_EQ(default_rom_dir, folder.path());
+}
+
+// Straight after start-up no folder has been browsed yet: the current ROM
+// folder is the default one, so saving it keeps the default as it was.
+TEST(MainMenuScreen, SavingTheRomDirectoryRightAfterStartUpKeepsTheDefault) {
+    const struct {
+        const char* romdir_file;  // nullptr: no romdir.opt
+        const char* expected;     // relative to the working folder
+    } cases[] = {{"/roms", "/roms"}, {nullptr, ""}, {"/missing", ""}};
+    for (const auto& c : cases) {
+        MenuFolder folder;
+        mkdir((folder.path() + "/roms").c_str(), 0777);
+        if (c.romdir_file) folder.write_file("options/romdir.opt", folder.path() + c.romdir_file);
+        rom_dir[0] = 0;
+        load_start_options();
+        const std::string expected = folder.path() + c.expected;
+        EXPECT_STREQ(default_rom_dir, expected.c_str()) << expected;
+        EXPECT_STREQ(rom_dir, expected.c_str()) << expected;
+        run_main_menu(open_options() + taps(UP, 3) + tap(SELECT) + back_and_exit());
+        EXPECT_EQ(read_text_file(folder.path() + "/options/romdir.opt"), expected);
+        EXPECT_STREQ(default_rom_dir, expected.c_str());
+    }
 }
 
 TEST(MainMenuScreen, HacksListTogglesAndReturnsToLine10) {
