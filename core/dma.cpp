@@ -6,7 +6,7 @@
 #include "core/core_settings.h"
 #include "core/cpu_state.h"
 #include "core/dma_b_bus.h"
-#include "core/dma_special_sources.h"
+#include "core/dma_cartridge_sources.h"
 #include "core/frame_loop.h"
 #include "core/memory_map.h"
 #include "picture/picture.h"
@@ -96,21 +96,21 @@ void do_dma_channel(int channel) {
 
     DmaSource source;
     uint16_t offset = ch.a_address;
-    bool special = false;
+    bool from_chip = false;
     if (settings.has_sdd1) {
         if (ch.a_fixed && register_file[0x4801]) {
             step = ch.a_decrement ? -1 : 1;
-            special = sdd1_dma_source(source, ch.a_bank, ch.a_address, count);
+            from_chip = sdd1_dma_source(source, ch.a_bank, ch.a_address, count);
         }
         register_file[0x4801] = 0;
     }
-    if (!special && ch.b_address == 0x18 && ch.a_bank >= 0x40 && ch.a_bank <= 0x4F && sa1_conversion_armed())
-        special = sa1_conversion_source(source, ch.a_bank, ch.a_address, count);
+    if (!from_chip && ch.b_address == 0x18 && ch.a_bank >= 0x40 && ch.a_bank <= 0x4F && sa1_conversion_armed())
+        from_chip = sa1_conversion_source(source, ch.a_bank, ch.a_address, count);
 
     if (ch.direction) {
         transfer_b_to_a(ch, count, step);
     } else {
-        if (special)
+        if (from_chip)
             offset = 0;
         else if (!resolve_dma_source(source, ch.a_bank, ch.a_address))
             source = dma_rom_source();

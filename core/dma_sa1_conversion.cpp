@@ -2,7 +2,7 @@
 // planar 2, 4 or 8 bits-per-pixel characters on its way to video RAM.
 #include "coproc/coproc.h"
 #include "core/core_settings.h"
-#include "core/dma_special_sources.h"
+#include "core/dma_cartridge_sources.h"
 #include "core/memory_map.h"
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // scratch buffer, or the pre-decoded pack entry keyed by the source address.
 #include "coproc/coproc.h"
 #include "core/core_settings.h"
-#include "core/dma_special_sources.h"
+#include "core/dma_cartridge_sources.h"
 #include "core/memory_map.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "coproc/coproc.h"
 #include "core/core_settings.h"
-#include "core/dma_special_sources.h"
+#include "core/dma_cartridge_sources.h"
 #include "core/memory_map.h"
 #include "tests/support/port_fixture.h"
 
