@@ -1,9 +1,7 @@
 // Renderer benchmark: each picture test ROM runs headless with every frame
 // drawn and sound off, in a child process of its own so that its peak memory
 // is its own; prints frames per second and peak resident memory per ROM.
-#include <dirent.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -11,31 +9,12 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "tools/rom_listing.h"
 #include "tools/runner.h"
 
 namespace {
 
-const char* const FOLDERS[] = {"PPU/BGMAP", "PPU/Mode7", "PPU/Mosaic", "PPU/HDMA", "PPU/Window",
-                               "PPU/GreenSpace", "PlotLine", "PlotPixel", "HelloWorld"};
 constexpr double TARGET_FPS = 1000.0;
-
-void collect(const std::string& dir, std::vector<std::string>& out) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = dir + "/" + name;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode))
-            collect(path, out);
-        else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sfc") == 0 &&
-                 path.find("PseudoHiRes") == std::string::npos)
-            out.push_back(path);
-    }
-    closedir(d);
-}
 
 // Runs one ROM in a child; its frames per second come back through a pipe.
 bool bench_rom(const std::string& path, int frames, double& fps, long& peak_kb) {
@@ -78,7 +57,9 @@ int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : KESTREL_TESTROMS_DIR;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
     std::vector<std::string> roms;
-    for (const char* folder : FOLDERS) collect(root + "/" + folder, roms);
+    for (const char* folder : PICTURE_TEST_FOLDERS)
+        for (const std::string& rom : find_rom_images(root + "/" + folder, false))
+            if (rom.find("PseudoHiRes") == std::string::npos) roms.push_back(rom);
     std::sort(roms.begin(), roms.end());
     if (roms.empty()) {
         std::printf("no picture test ROMs under %s\n", root.c_str());

@@ -9,11 +9,9 @@
 #include "tests/support/reference_picture.h"
 #include "tests/support/rom_runner.h"
 #include "tests/support/test_paths.h"
+#include "tools/rom_listing.h"
 
 namespace {
-
-const char* const FOLDERS[] = {"PPU/BGMAP", "PPU/Mode7", "PPU/Mosaic", "PPU/HDMA", "PPU/Window",
-                               "PPU/GreenSpace", "PlotLine", "PlotPixel", "HelloWorld"};
 
 struct KnownMismatch {
     const char* name;      // file name of the ROM
@@ -72,7 +70,7 @@ const KnownMismatch* known_mismatch(const std::string& path) {
 
 std::vector<std::string> listed_roms() {
     std::vector<std::string> roms;
-    for (const char* folder : FOLDERS)
+    for (const char* folder : PICTURE_TEST_FOLDERS)
         for (const std::string& rom : public_test_roms(folder))
             if (rom.find("PseudoHiRes") == std::string::npos) roms.push_back(rom);
     return roms;

@@ -1,10 +1,9 @@
 // Reference screenshot comparison and listing of the public test ROMs.
 #include "tests/support/reference_picture.h"
 #include "tests/support/test_paths.h"
+#include "tools/rom_listing.h"
 #include <algorithm>
-#include <dirent.h>
 #include <lodepng.h>
-#include <sys/stat.h>
 
 PictureMatch compare_with_reference(const RunResult& run, const std::string& reference_png) {
     PictureMatch m;
@@ -31,32 +30,6 @@ PictureMatch compare_with_reference(const RunResult& run, const std::string& ref
     return m;
 }
 
-namespace {
-
-void collect(const std::string& dir, std::vector<std::string>& out) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = dir + "/" + name;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            collect(path, out);
-        } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sfc") == 0) {
-            const std::string png = path.substr(0, path.size() - 4) + ".png";
-            if (stat(png.c_str(), &st) == 0) out.push_back(path);
-        }
-    }
-    closedir(d);
-}
-
-}  // namespace
-
 std::vector<std::string> public_test_roms(const std::string& folder) {
-    std::vector<std::string> out;
-    collect(public_testroms_dir() + "/" + folder, out);
-    std::sort(out.begin(), out.end());
-    return out;
+    return find_rom_images(public_testroms_dir() + "/" + folder, true);
 }
