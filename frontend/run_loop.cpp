@@ -92,19 +92,29 @@ void prepare_run() {
 // With the sound option on, the sound settings of the run; the sound device
 // that would pace the run is not part of this build, so the run is paced by
 // the clock instead.
-static void prepare_sound() {
+void set_up_sound(uint32_t rate, uint8_t stereo) {
     settings.fast_sound_core = menu_options.fast_emulation;
     uint32_t fps = settings.pal_timing ? 50 : 60;
     settings.sound_mode = menu_options.audio_performance ? 3 : 1;
     cpu.sound_run_mode = settings.sound_mode;
-    uint32_t rate = sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0];
     settings.sample_rate = rate;
-    settings.stereo = menu_options.stereo;
+    settings.stereo = stereo;
     frontend.samples_per_frame = rate / fps * (settings.stereo ? 2 : 1);
     sound_settings.playback_rate = settings.sample_rate;
     sound_settings.stereo = settings.stereo;
     sound_set_playback_rate(rate);
     sound_settings.mute = 0;
+}
+
+void set_sound_off() {
+    settings.sound_mode = 0;
+    cpu.sound_run_mode = 0;
+    sound_settings.mute = 1;
+}
+
+static void prepare_sound() {
+    set_up_sound(sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0],
+                 menu_options.stereo);
     platform_set_volume(menu_options.volume);
     std::printf("%s\n", "No sound device, so the game is paced by the clock");
 }
@@ -112,9 +122,7 @@ static void prepare_sound() {
 static void run_clock_paced() {
     ClockPacer& pacer = run_loop.clock;
     clock_pacer_start(pacer, settings.pal_timing ? 50 : 60);
-    settings.sound_mode = 0;
-    cpu.sound_run_mode = 0;
-    sound_settings.mute = 1;
+    set_sound_off();
     for (;;) {
         int count = clock_pacer_due(pacer, static_cast<uint32_t>(std::clock()), menu_options.frame_skip,
                                     frontend.fps_text, sizeof frontend.fps_text);

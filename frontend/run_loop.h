@@ -18,6 +18,11 @@ void apply_region_option();
 // Copies the options into the core settings for a run (region, transparencies,
 // ignore switches, frames per second) and readies the screen pages.
 void prepare_run();
+// The sound settings of a run with sound on, at the given rate and channels
+// (the game's cycle unit, sound mode and samples per frame follow the options).
+void set_up_sound(uint32_t rate, uint8_t stereo);
+// The sound processor does not run and the voice engine mixes silence.
+void set_sound_off();
 // One run from set-up to leaving; returns when the menu key was seen.
 void run_game();
 // Saves the battery RAM as the saving mode says.

@@ -59,21 +59,10 @@ void press_and_release() { headless.key_mask = (headless.menu_polls & 1) ? KEY_L
 // The run set-up of the program, with the runner's own sound choices.
 void run_setup(const RunnerOptions& options) {
     prepare_run();
-    if (options.sound && menu_options.sound) {
-        settings.fast_sound_core = menu_options.fast_emulation;
-        settings.sound_mode = menu_options.audio_performance ? 3 : 1;
-        cpu.sound_run_mode = settings.sound_mode;
-        settings.sample_rate = options.rate;
-        settings.stereo = options.mono ? 0 : 1;
-        sound_settings.playback_rate = settings.sample_rate;
-        sound_settings.stereo = settings.stereo;
-        sound_set_playback_rate(settings.sample_rate);
-        sound_settings.mute = 0;
-    } else {
-        settings.sound_mode = 0;
-        cpu.sound_run_mode = 0;
-        sound_settings.mute = 1;
-    }
+    if (options.sound && menu_options.sound)
+        set_up_sound(options.rate, options.mono ? 0 : 1);
+    else
+        set_sound_off();
 }
 
 }  // namespace
@@ -122,9 +111,7 @@ RunResult run_headless(const RunnerOptions& options) {
     if (settings.apply_speed_hacks) load_speed_hacks(memory.image_crc32);
     run_setup(options);
 
-    const uint32_t fps = memory.frames_per_second ? memory.frames_per_second : 60;
-    uint32_t samples_per_frame = settings.sample_rate / fps;
-    if (settings.stereo) samples_per_frame *= 2;
+    const uint32_t samples_per_frame = frontend.samples_per_frame;
     std::vector<int16_t> slot(samples_per_frame);
 
     std::vector<std::pair<int, uint32_t>> keys = options.keys;
