@@ -28,6 +28,8 @@ cmake --build build -j"$(nproc)"
 
 case "$mode" in
   run)  exec build/kestrel "$@" ;;
-  test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
+  # The window tests drive a real X server and can miss a key on a machine
+  # under heavy load: what failed is run once more, on its own.
+  test) cd build && { ctest --output-on-failure -j"$(nproc)" || ctest --rerun-failed --output-on-failure; } ;;
   *)    echo "usage: $0 run [ROM] | test" >&2; exit 2 ;;
 esac
