@@ -42,8 +42,6 @@ void sa1_run_slice();
 uint8_t sa1_read_register(uint16_t address);
 void sa1_write_register(uint8_t value, uint16_t address);
 uint32_t sa1_idle_skip_hook(uint32_t value);
-// Character conversion 1, run by DMA while a conversion is pending.
-void sa1_run_dma_conversion(uint8_t* dest, uint32_t length);
 // C4
 void c4_reset();
 uint8_t c4_read(uint16_t address);

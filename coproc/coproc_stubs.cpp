@@ -22,7 +22,6 @@ void sa1_run_slice() {}
 uint8_t sa1_read_register(uint16_t) { return 0; }
 void sa1_write_register(uint8_t, uint16_t) {}
 uint32_t sa1_idle_skip_hook(uint32_t value) { return value; }
-void sa1_run_dma_conversion(uint8_t*, uint32_t) {}
 
 void c4_reset() {}
 uint8_t c4_read(uint16_t) { return 0; }
