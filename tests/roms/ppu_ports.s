@@ -1,16 +1,11 @@
 ; Picture-unit ports driven by the main processor; results go to $7E:0100 on.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
 
     ; VRAM: step after the high byte, two words from $1234, then read back.
     lda #$80

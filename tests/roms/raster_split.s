@@ -2,17 +2,12 @@
 ; ($212C), the fixed colour added to the backdrop ($2132) and a mid-frame
 ; horizontal scroll ($210D) over a striped mode 1 background.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
     lda #$80
     sta $2100               ; forced blank while VRAM and CGRAM are filled
     lda #$01

@@ -1,15 +1,9 @@
 ; Smoke test: writes $A5 to $7E:0000 and counts frames at $7E:0002 from NMI.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$30
-    .a16
-    .i16
-    ldx #$1FFF
-    txs
+    enter_native_mode
     sep #$20
     .a8
     lda #$A5

@@ -1,17 +1,12 @@
 ; Window test picture: mode 0, BG1 in 32-pixel blocks of four colours (another
 ; four in the lower half), and a text written into battery RAM at $70:0000.
 .p816
+.include "native_mode.inc"
 .segment "CODE"
 reset:
-    sei
-    clc
-    xce
-    rep #$10
-    .i16
+    enter_native_mode
     sep #$20
     .a8
-    ldx #$1FFF
-    txs
     lda #$80
     sta $2100               ; forced blank while VRAM and CGRAM are filled
     stz $2105               ; mode 0
