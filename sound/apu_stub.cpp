@@ -1,5 +1,5 @@
-// Minimal sound unit: the state records, the ports and the timers, with a
-// sound processor that does not execute; enough for games that run with sound off.
+// Sound-processor stand-in: the state records, the ports and the timers, with
+// a sound processor that does not execute; enough for games that run with sound off.
 #include "sound/sound_unit.h"
 #include "core/cpu_state.h"
 #include <cstdlib>
@@ -7,7 +7,6 @@
 
 SpcCpuState spc;
 ApuState apu;
-SoundSettings sound_settings;
 
 int apu_init() {
     std::memset(&spc, 0, sizeof spc);
@@ -22,21 +21,6 @@ void apu_reset() {
     if (spc.sound_ram) std::memset(spc.sound_ram, 0, 0x10000);
     spc.branch_cycles = 2 * spc.cycle_unit;
 }
-
-void sound_init() {
-    sound_settings.playback_rate = 0;
-    sound_settings.stereo = 0;
-    sound_reset(1);
-    sound_settings.mute = 1;
-}
-
-void sound_reset(int) {}
-
-void sound_mix_samples(int16_t* buffer, int count) {
-    if (buffer && count > 0) std::memset(buffer, 0, sizeof(int16_t) * static_cast<size_t>(count));
-}
-
-void sound_set_playback_rate(uint32_t rate) { sound_settings.playback_rate = rate; }
 
 void apu_catch_up(int32_t target) {
     if (cpu.sound_cycles <= target) cpu.sound_cycles = target + 1;
