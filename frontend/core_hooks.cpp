@@ -102,15 +102,16 @@ bool make_sram_path(char* out, unsigned size) {
     return format_path(out, size, "%s%s%s", sram_dir, "/", make_rom_filename(".srm"));
 }
 
-void save_sram_file() {
-    if (!battery_ram_changed(memory)) return;
+bool save_sram_file() {
+    if (!battery_ram_changed(memory)) return true;
     char path[FILE_PATH_SIZE];
-    if (!make_sram_path(path, sizeof path)) return;
+    bool saved = make_sram_path(path, sizeof path) && (save_battery_ram(memory, path) || memory.sram_size_code == 0);
     // A save that failed keeps the RAM marked unsaved, indicator and all.
-    if (save_battery_ram(memory, path) || memory.sram_size_code == 0) {
+    if (saved) {
         cpu.sram_modified = 0;
         if (menu_options.sram_saving == SAVING_INDICATOR && screen_buffers[0])
             fill_block16(screen_buffers[0], INDICATOR_X, INDICATOR_Y, 0, 0, 0);
     }
     sync();
+    return saved;
 }

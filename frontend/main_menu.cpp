@@ -2,6 +2,8 @@
 // option-file commands, and "SNES Advanced Hacks". Every list glides the
 // same way and is drawn the same way.
 #include "frontend/main_menu.h"
+#include "core/battery_ram.h"
+#include "core/memory_map.h"
 #include "frontend/draw.h"
 #include "frontend/frontend_state.h"
 #include "frontend/loaded_game.h"
@@ -192,6 +194,26 @@ void save_screenshot_line() {
     }
 }
 
+// Saves now, or says on screen that the save failed (the old file stays).
+bool save_battery_ram_or_say_so() {
+    if (save_sram_file()) return true;
+    confirm_dialog("Battery RAM could not be saved.", "The previous file was kept.", "", 1);
+    return false;
+}
+
+// Before the game goes (exit, another game): battery RAM the game wrote since
+// it was last saved is saved on YES and dropped on NO. False keeps the user in
+// the menu: the save was asked for and failed.
+bool battery_ram_settled() {
+    if (!game_loaded() || !battery_ram_changed(memory)) return true;
+    int answer = confirm_dialog("Battery RAM not saved.", "Save it now?", "", 0);
+    clear_header_flags();
+    if (answer != CONFIRM_YES) return true;
+    bool saved = save_battery_ram_or_say_so();
+    clear_header_flags();
+    return saved;
+}
+
 // Selecting a line: the action to leave with, or -1 to stay.
 int select_main_line(int line, int entry_action) {
     switch (line) {
@@ -199,14 +221,20 @@ int select_main_line(int line, int entry_action) {
     case 1:
         clear_header_flags();
         copy_path(rom_dir, sizeof rom_dir, default_rom_dir);
-        if (rom_browser(0)) return ACTION_LOAD;
+        if (rom_browser(1)) {
+            clear_header_flags();
+            if (battery_ram_settled()) return ACTION_LOAD;
+        }
         clear_header_flags();
         return -1;
     case 2:
         if (game_loaded() && save_state_list()) return entry_action;
         return -1;
     case 3:
-        if (game_loaded()) save_sram_file();
+        if (game_loaded()) {
+            save_battery_ram_or_say_so();
+            clear_header_flags();
+        }
         return -1;
     case 4: save_screenshot_line(); return -1;
     case 5:
@@ -214,7 +242,7 @@ int select_main_line(int line, int entry_action) {
         show_main_lines();
         return -1;
     case 6: return game_loaded() ? ACTION_RESET : -1;
-    case 7: return ACTION_EXIT;
+    case 7: return battery_ram_settled() ? ACTION_EXIT : -1;
     default: return -1;
     }
 }

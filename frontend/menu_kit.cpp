@@ -160,14 +160,23 @@ void present_menu_screen() {
         std::memcpy(screen_buffers[0], frontend.work_buffer, SCREEN_PIXELS * sizeof(uint16_t));
 }
 
+void show_menu_screen_now() {
+    // The first presentation shows the previous picture and puts this one
+    // behind it; the second brings it to the screen and leaves a copy behind.
+    present_menu_screen();
+    present_menu_screen();
+}
+
 int confirm_dialog(const char* line1, const char* line2, const char* line3, int no_choices) {
-    int choice = 0;
+    // The answer that loses nothing comes first: the highlight starts on NO,
+    // and back always answers NO; only select takes the highlighted choice.
+    int choice = CONFIRM_NO;
     for (;;) {
         poll_menu_input(0);
         if (menu_key_pressed(MENU_KEY_UP)) choice ^= 1;
         if (menu_key_pressed(MENU_KEY_DOWN)) choice ^= 1;
-        if (menu_key_went_down(MENU_KEY_SELECT) || menu_key_went_down(MENU_KEY_BACK)) return choice;
-        if (menu_quit_requested()) return 1;
+        if (menu_key_went_down(MENU_KEY_SELECT)) return choice;
+        if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) return CONFIRM_NO;
         uint16_t* work = frontend.work_buffer;
         // The screen that asks may have clipped its lines (the browser's preview).
         set_clip_rect(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
@@ -177,9 +186,9 @@ int confirm_dialog(const char* line1, const char* line2, const char* line3, int 
         draw_menu_text(8, 60, line2, 39, theme_colours.item, work);
         draw_menu_text(8, 70, line3, 39, theme_colours.item, work);
         if (!no_choices) {
-            draw_menu_bar(work, choice == 0 ? 116 : 136);
-            draw_text(8, 120, 3, "YES", choice == 0 ? theme_images.focus_colour : theme_colours.item, work);
-            draw_text(8, 140, 2, "NO", choice == 1 ? theme_images.focus_colour : theme_colours.item, work);
+            draw_menu_bar(work, choice == CONFIRM_YES ? 116 : 136);
+            draw_text(8, 120, 3, "YES", choice == CONFIRM_YES ? theme_images.focus_colour : theme_colours.item, work);
+            draw_text(8, 140, 2, "NO", choice == CONFIRM_NO ? theme_images.focus_colour : theme_colours.item, work);
         }
         present_menu_screen();
     }

@@ -61,6 +61,13 @@ void draw_menu_background(int page);
 void draw_menu_header(int page);
 // Flips the screen, then copies the work picture into the new back page.
 void present_menu_screen();
+// Puts the finished work picture on the screen at once, for a message that
+// stays while nothing flips (a key wait).
+void show_menu_screen_now();
+// The yes/no screen: CONFIRM_YES or CONFIRM_NO. It opens on NO; select takes
+// the highlighted choice, back (and a stop request) always means NO.
+constexpr int CONFIRM_YES = 0;
+constexpr int CONFIRM_NO = 1;
 int confirm_dialog(const char* line1, const char* line2, const char* line3, int no_choices);
 void config_get(int what, char* buffer, int size);
 void config_set(int what, const char* text);

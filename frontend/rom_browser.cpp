@@ -31,7 +31,7 @@ void show_scan_message(const char* line1, const char* line2) {
     draw_menu_header(0);
     draw_menu_text(8, 120, line1, 80, theme_colours.item, work);
     if (line2) draw_menu_text(8, 130, line2, 80, theme_colours.item, work);
-    present_menu_screen();
+    show_menu_screen_now();
 }
 
 void drop_preview(RomBrowserState& b) {
@@ -50,6 +50,16 @@ void move_to(RomBrowserState& b, int index) {
 }
 
 }  // namespace
+
+void browser_title(char* out, int size, const char* title, const char* folder) {
+    const int room = size - 1 - (int)std::strlen(title) - 1;
+    const int length = (int)std::strlen(folder);
+    // The end of a long folder is the part that tells folders apart.
+    if (length <= room || room <= 3)
+        std::snprintf(out, (size_t)size, "%s:%s", title, folder);
+    else
+        std::snprintf(out, (size_t)size, "%s:...%s", title, folder + length - (room - 3));
+}
 
 bool load_rom_preview(RomBrowserState& b, const char* name) {
     image_free(b.preview);
@@ -72,7 +82,7 @@ namespace {
 
 void delete_highlighted(RomBrowserState& b) {
     RomEntry& entry = rom_list.entries[b.highlight];
-    if (confirm_dialog("Are you sure you want to delete", entry.name, "", 0) != 0) return;
+    if (confirm_dialog("Are you sure you want to delete", entry.name, "", 0) != CONFIRM_YES) return;
     draw_menu_background(0);
     draw_menu_header(0);
     present_menu_screen();
@@ -94,8 +104,8 @@ void draw_browser(RomBrowserState& b, const char* title) {
     set_clip_rect(0, 0, 319, 239);
     draw_menu_background(0);
     draw_menu_header(0);
-    char heading[FILE_PATH_SIZE];
-    std::snprintf(heading, sizeof heading, "%s:%s", title, rom_dir);
+    char heading[TITLE_CHARS + 1];
+    browser_title(heading, sizeof heading, title, rom_dir);
     draw_menu_text(6, 35, heading, TITLE_CHARS, theme_colours.title, work);
     if (b.preview) {
         image_blit(work, b.preview_x, PREVIEW_Y, b.preview, 0, 0, b.preview->width, b.preview->height);

@@ -71,5 +71,9 @@ void remove_rom_entry(RomList& list, int index);
 // false (and the failed flag) when there is none.
 bool load_rom_preview(RomBrowserState& browser, const char* name);
 
+// The title line "<title>:<folder>" in at most size - 1 characters; a folder
+// too long for it keeps its end, after "...".
+void browser_title(char* out, int size, const char* title, const char* folder);
+
 int scan_rom_directory();
 int rom_browser(int mode);

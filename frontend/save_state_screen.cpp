@@ -54,7 +54,7 @@ void handle_slot_keys(int mode) {
     } else if (mode == MODE_LOAD_STATE && s.display == SLOT_USED) {
         s.display = SLOT_LOADING;
     } else if (mode == MODE_DELETE_STATE && s.display == SLOT_USED) {
-        if (confirm_dialog("Are you sure you want to delete", "this save?", "", 0) == 0) s.display = SLOT_DELETING;
+        if (confirm_dialog("Are you sure you want to delete", "this save?", "", 0) == CONFIRM_YES) s.display = SLOT_DELETING;
     }
 }
 

@@ -8,7 +8,11 @@
 #include "frontend/menu_kit.h"
 #include "frontend/rom_browser.h"
 #include "frontend/screenshot.h"
+#include "frontend/main_menu.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/window_fixture.h"
+#include "tools/headless_platform.h"
+#include <cstring>
 
 namespace {
 
@@ -101,14 +105,17 @@ TEST(BrowserScreen, PreselectsTheLastLoadedGame) {
     EXPECT_EQ(rom_browser_state.highlight, 7);
 }
 
-TEST(BrowserScreen, DeletesOnlyAfterYes) {
+TEST(BrowserScreen, DeletesOnlyAfterChoosingYes) {
     BrowserFolder folder;
-    // Escape on a.smc, then NO.
+    // Escape on a.smc, then at once select, back, or YES and back: all keep it.
+    for (const std::vector<uint32_t>& answer : {tap(SELECT), tap(BACK), tap(DOWN) + tap(BACK)}) {
+        run_browser(taps(DOWN, 2) + tap(DEL) + answer + tap(BACK));
+        EXPECT_TRUE(folder.exists("roms/a.smc"));
+        EXPECT_EQ(rom_list.count, 8);
+    }
+    // Escape on a.smc, then down to YES and select: file and row go, the
+    // highlight stays on row 5.
     run_browser(taps(DOWN, 2) + tap(DEL) + tap(DOWN) + tap(SELECT) + tap(BACK));
-    EXPECT_TRUE(folder.exists("roms/a.smc"));
-    EXPECT_EQ(rom_list.count, 8);
-    // Escape on a.smc, then YES: file and row go, the highlight stays on row 5.
-    run_browser(taps(DOWN, 2) + tap(DEL) + tap(SELECT) + tap(BACK));
     EXPECT_FALSE(folder.exists("roms/a.smc"));
     EXPECT_EQ(rom_list.count, 7);
     EXPECT_STREQ(rom_list.entries[5].name, "b.smc");
@@ -124,7 +131,7 @@ TEST(BrowserScreen, FoldersAndFixedRowsAreNotDeleted) {
 
 TEST(BrowserScreen, AFailedDeletionKeepsTheEntry) {
     BrowserFolder folder;
-    std::vector<uint32_t> keys = taps(DOWN, 2) + tap(DEL) + tap(SELECT) + tap(BACK);
+    std::vector<uint32_t> keys = taps(DOWN, 2) + tap(DEL) + tap(DOWN) + tap(SELECT) + tap(BACK);
     // Just before Escape, a.smc becomes a folder with something in it, which
     // the removal cannot take away.
     auto swap = [&](size_t poll) {
@@ -206,8 +213,66 @@ TEST(BrowserScreen, AnUnreadableFolderShowsItsMessageAndLeavesTheFixedRows) {
     std::vector<uint32_t> keys(100, 0);
     keys.insert(keys.end(), 100, SELECT);  // the key press the message waits for
     keys = keys + tap(BACK);
-    EXPECT_EQ(run_browser(keys), 0);
+    // While the program waits for the key, the message is the page on screen.
+    bool shown = false;
+    EXPECT_EQ(run_browser(keys, [&](size_t poll) {
+                  if (poll == 50) shown = shows_text(headless_shown_page(), 8, 120, "Failed to open directory!", 0xFFFF);
+              }),
+              0);
     EXPECT_EQ(rom_list.count, 4);
+    EXPECT_TRUE(shown);
+}
+
+TEST(BrowserScreen, TheLimitMessageIsOnScreenWhileItWaits) {
+    BrowserFolder folder;
+    for (int i = 0; i < ROM_LIST_MAX; i++) folder.write_file("roms/many/g" + std::to_string(i) + ".sfc", "");
+    std::snprintf(rom_dir, sizeof rom_dir, "%s/many", folder.roms.c_str());
+    std::vector<uint32_t> keys(100, 0);
+    keys.insert(keys.end(), 100, SELECT);
+    keys = keys + tap(BACK);
+    bool shown = false;
+    run_browser(keys, [&](size_t poll) {
+        if (poll == 50)
+            shown = shows_text(headless_shown_page(), 8, 120, "Max rom limit exceeded! 3000 max", 0xFFFF) &&
+                    shows_text(headless_shown_page(), 8, 130, "Please reduce number of roms", 0xFFFF);
+    });
+    EXPECT_EQ(rom_list.count, ROM_LIST_MAX);
+    EXPECT_TRUE(shown);
+}
+
+TEST(BrowserScreen, TitleNamesTheModeAndKeepsTheEndOfALongFolder) {
+    struct Case {
+        const char* title;
+        const char* folder;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Select Rom", "/mnt/roms", "Select Rom:/mnt/roms"},
+        {"Delete Rom", "/mnt/roms", "Delete Rom:/mnt/roms"},
+        {"Select Rom", "/012345678901234567890123456", "Select Rom:/012345678901234567890123456"},
+        {"Select Rom", "/0123456789012345678901234567", "Select Rom:...3456789012345678901234567"},
+        {"Select Rom", "/media/card/games/snes/japanese/rpg/final", "Select Rom:...s/snes/japanese/rpg/final"},
+    };
+    for (const Case& c : cases) {
+        char out[40];
+        browser_title(out, sizeof out, c.title, c.folder);
+        EXPECT_STREQ(out, c.shown) << c.folder;
+        EXPECT_LE(std::strlen(out), 39u);
+    }
+}
+
+TEST(BrowserScreen, TheMainMenuOpensItForSelecting) {
+    BrowserFolder folder;
+    std::snprintf(default_rom_dir, sizeof default_rom_dir, "%s", folder.roms.c_str());
+    bool titled = false;
+    start_menu_script(tap(DOWN) + tap(SELECT) + std::vector<uint32_t>(6, 0) + tap(BACK) + tap(UP) + tap(UP) +
+                          tap(SELECT),
+                      [&](size_t poll) {
+                          if (poll == 8) titled = shows_text(headless_shown_page(), 6, 35, "Select Rom:", 0xF800);
+                      });
+    EXPECT_EQ(main_menu(ACTION_NONE), ACTION_EXIT);
+    stop_menu_script();
+    EXPECT_TRUE(titled);
 }
 
 TEST(BrowserScreen, OtherLinesStopShortOfThePreview) {

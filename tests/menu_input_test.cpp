@@ -217,7 +217,7 @@ TEST(MenuPresent, ShowsWhatWasDrawnAtTheNextFlip) {
     EXPECT_EQ(headless_shown_page()[100], 0x4321);
 }
 
-TEST(MenuConfirm, ChoicesToggleAndBothSelectAndBackConfirm) {
+TEST(MenuConfirm, StartsOnNoAndOnlySelectTakesTheChoice) {
     MenuWorkFolder folder;
     struct Case {
         const char* name;
@@ -225,11 +225,13 @@ TEST(MenuConfirm, ChoicesToggleAndBothSelectAndBackConfirm) {
         int result;
     };
     const Case cases[] = {
-        {"select at once gives YES", tap(MENU_KEY_SELECT), 0},
-        {"down then select gives NO", tap(MENU_KEY_DOWN) + tap(MENU_KEY_SELECT), 1},
-        {"up wraps as well", tap(MENU_KEY_UP) + tap(MENU_KEY_BACK), 1},
-        {"up and down together cancel", tap(MENU_KEY_UP | MENU_KEY_DOWN) + tap(MENU_KEY_SELECT), 0},
-        {"twice down is YES again", taps(MENU_KEY_DOWN, 2) + tap(MENU_KEY_BACK), 0},
+        {"select at once gives NO", tap(MENU_KEY_SELECT), CONFIRM_NO},
+        {"back at once gives NO", tap(MENU_KEY_BACK), CONFIRM_NO},
+        {"down then select gives YES", tap(MENU_KEY_DOWN) + tap(MENU_KEY_SELECT), CONFIRM_YES},
+        {"up wraps as well", tap(MENU_KEY_UP) + tap(MENU_KEY_SELECT), CONFIRM_YES},
+        {"back on YES still gives NO", tap(MENU_KEY_UP) + tap(MENU_KEY_BACK), CONFIRM_NO},
+        {"up and down together cancel", tap(MENU_KEY_UP | MENU_KEY_DOWN) + tap(MENU_KEY_SELECT), CONFIRM_NO},
+        {"twice down is NO again", taps(MENU_KEY_DOWN, 2) + tap(MENU_KEY_SELECT), CONFIRM_NO},
     };
     for (const Case& c : cases) {
         start_menu_script(c.keys);
@@ -241,11 +243,11 @@ TEST(MenuConfirm, ChoicesToggleAndBothSelectAndBackConfirm) {
 
 TEST(MenuConfirm, DrawsTheLinesAndTheBarBehindTheChoice) {
     MenuWorkFolder folder;
-    start_menu_script(tap(MENU_KEY_DOWN) + std::vector<uint32_t>{0, MENU_KEY_SELECT});
+    start_menu_script(std::vector<uint32_t>{0, 0, MENU_KEY_SELECT});
     confirm_dialog("Line one", "", "", 0);
     stop_menu_script();
     uint16_t* work = frontend.work_buffer;
-    // The last picture drawn highlighted NO: the bar at rows 136-151, YES in the item colour.
+    // The screen opens on NO: the bar at rows 136-151, YES in the item colour.
     EXPECT_EQ(work[150 * 320 + 300], menu_screen.bar[14 * 320 + 300]);
     EXPECT_NE(work[130 * 320 + 300], menu_screen.bar[14 * 320 + 300]);
     int white = 0;

@@ -116,11 +116,15 @@ TEST(SaveStateScreenModes, SavingShowsSavingAndTheSlotStaysFreeWithoutAFile) {
 TEST(SaveStateScreenModes, DeletingAsksAndNoKeepsTheSlot) {
     SlotFolder folder;
     folder.write_file("savestate/Game.sv0", "state");
-    // Select, then NO (Down, select) in the question.
-    run_slots(MODE_DELETE_STATE, std::vector<uint32_t>{0, 0} + tap(SELECT) + tap(DOWN) + tap(SELECT) + tap(BACK));
-    EXPECT_TRUE(folder.exists("savestate/Game.sv0"));
-    EXPECT_EQ(save_slots.slots[0].used, 1u);
-    run_slots(MODE_DELETE_STATE, std::vector<uint32_t>{0, 0} + tap(SELECT) + tap(SELECT) + std::vector<uint32_t>{0, 0} + tap(BACK));
+    // Select, then the question's first choice (NO), or YES and back.
+    for (const std::vector<uint32_t>& answer : {tap(SELECT), tap(DOWN) + tap(BACK)}) {
+        run_slots(MODE_DELETE_STATE, std::vector<uint32_t>{0, 0} + tap(SELECT) + answer + tap(BACK));
+        EXPECT_TRUE(folder.exists("savestate/Game.sv0"));
+        EXPECT_EQ(save_slots.slots[0].used, 1u);
+    }
+    // Down to YES and select deletes it.
+    run_slots(MODE_DELETE_STATE, std::vector<uint32_t>{0, 0} + tap(SELECT) + tap(DOWN) + tap(SELECT) +
+                                     std::vector<uint32_t>{0, 0} + tap(BACK));
     EXPECT_FALSE(folder.exists("savestate/Game.sv0"));
     EXPECT_EQ(save_slots.slots[0].used, 0u);
 }

@@ -20,196 +20,21 @@
 #include "frontend/options.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool have_program(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
-
-// Xvfb on a free display; stopped on destruction. Other tests may start
-// servers at the same time, so the search starts at a number of this process
-// and a server counts only while it is still alive.
-class XServer {
-public:
-    XServer() {
-        const int first = 100 + (int)(getpid() % 300);
-        for (int n = first; n < first + 100; n++) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
-                       (char*)nullptr);
-                _exit(127);
-            }
-            for (int i = 0; i < 100; i++) {
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;  // lost the display to another server
-                    break;
-                }
-                if (access(socket.c_str(), F_OK) == 0) {
-                    pause_ms(200);
-                    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                        pid_ = -1;
-                        break;
-                    }
-                    setenv("DISPLAY", display_.c_str(), 1);
-                    return;
-                }
-                pause_ms(50);
-            }
-            stop();
-        }
-    }
-    ~XServer() { stop(); }
-    bool running() const { return pid_ > 0; }
-
-private:
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    std::string display_;
-    pid_t pid_ = -1;
-};
-
-// The program, started in a working folder, and its window.
-class Program {
-public:
-    explicit Program(const std::string& folder) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(126);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            freopen("program.log", "w", stdout);
-            execl(KESTREL_PATH, "kestrel", (char*)nullptr);
-            _exit(127);
-        }
-    }
-    ~Program() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool find_window() {
-        for (int i = 0; i < 100 && window_.empty(); i++) {
-            std::string ids = output_of("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null");
-            if (!ids.empty()) window_ = ids.substr(0, ids.find('\n'));
-            if (window_.empty()) pause_ms(100);
-        }
-        if (window_.empty()) return false;
-        output_of("xdotool mousemove --window " + window_ + " 100 100 windowfocus " + window_);
-        return true;
-    }
-    // A key held for several menu polls (60 a second), even on a busy machine,
-    // but well short of the auto-repeat's 32 polls; then released as long.
-    void key(const char* name, int times = 1) {
-        for (int i = 0; i < times; i++) {
-            output_of(std::string("xdotool keydown ") + name);
-            pause_ms(150);
-            output_of(std::string("xdotool keyup ") + name);
-            pause_ms(120);
-        }
-    }
-    // The window's 320x240 pixels as RGB565.
-    std::vector<uint16_t> picture() {
-        std::string raw = output_of("xwd -silent -id " + window_ + " | convert xwd:- -depth 8 rgb:- 2>/dev/null");
-        std::vector<uint16_t> out;
-        if (raw.size() < 320 * 240 * 3) return out;
-        out.resize(320 * 240);
-        for (int i = 0; i < 320 * 240; i++) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(raw.data()) + i * 3;
-            out[i] = (uint16_t)((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3));
-        }
-        return out;
-    }
-    // Waits for the program to end; its exit status, or -1 when it did not end.
-    int wait_exit(int seconds) {
-        for (int i = 0; i < seconds * 20; i++) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            pause_ms(50);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    std::string window_;
-};
-
-// The text as draw_text would put it at (x, y) in the colour: true when the
-// picture holds every one of its pixels.
-bool shows_text(const std::vector<uint16_t>& picture, int x, int y, const char* text, uint16_t colour) {
-    if (picture.size() != 320 * 240) return false;
-    static uint16_t mask[320 * 240];
-    std::fill(mask, mask + 320 * 240, 0);
-    set_clip_rect(0, 0, 319, 239);
-    draw_text(x, y, (int)std::strlen(text), text, 1, mask);
-    int pixels = 0;
-    for (int i = 0; i < 320 * 240; i++) {
-        if (!mask[i]) continue;
-        pixels++;
-        if (picture[i] != colour) return false;
-    }
-    return pixels > 0;
-}
-
-bool wait_until(Program& program, const std::function<bool(const std::vector<uint16_t>&)>& seen, int seconds = 6) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < end) {
-        if (seen(program.picture())) return true;
-        pause_ms(100);
-    }
-    return false;
-}
-
-bool wait_for_file(const std::string& path, size_t size, int seconds = 6) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < end) {
-        struct stat info;
-        if (stat(path.c_str(), &info) == 0 && (size_t)info.st_size == size) return true;
-        pause_ms(100);
-    }
-    return false;
-}
-
-constexpr uint16_t TITLE = 0xF800, FOCUS = 0x0000;
+constexpr uint16_t FOCUS = MENU_FOCUS_COLOUR;
 // The test ROM's backdrop (red 31, green 16, blue 4) as the console places it.
 constexpr uint16_t BACKDROP = 31 << 11 | 16 << 6 | 4;
 
 }  // namespace
 
 TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
-    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
-        if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::string missing = window_tools_missing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
     XServer x;
     ASSERT_TRUE(x.running());
     MenuWorkFolder folder;
@@ -222,17 +47,6 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
 
     Program program(folder.path());
     ASSERT_TRUE(program.find_window());
-    auto titled = [](const char* title) {
-        return [title](const std::vector<uint16_t>& p) { return shows_text(p, 6, 35, title, TITLE); };
-    };
-    // The highlighted line, wherever the glide has brought it near row 112.
-    auto highlighted = [](const char* text) {
-        return [text](const std::vector<uint16_t>& p) {
-            for (int y = 96; y < 130; y++)
-                if (shows_text(p, 8, y, text, FOCUS)) return true;
-            return false;
-        };
-    };
     ASSERT_TRUE(wait_until(program, titled("Main Menu"))) << "the main menu opens";
     EXPECT_TRUE(folder.exists("options") && folder.exists("sram") && folder.exists("savestate"));
     EXPECT_TRUE(shows_text(program.picture(), 8, 112, "Return To Game", FOCUS));
@@ -263,7 +77,7 @@ TEST(MenuWindow, OptionsBrowserGameScreenshotAndExit) {
     program.key("Up", 4);
     ASSERT_TRUE(wait_until(program, highlighted("Select Rom")));
     program.key("Control_L");
-    ASSERT_TRUE(wait_until(program, titled("Delete Rom:")));
+    ASSERT_TRUE(wait_until(program, titled("Select Rom:")));
     program.key("Up", 4);
     ASSERT_TRUE(wait_until(program, highlighted("picture.sfc")));
     program.key("Control_L");

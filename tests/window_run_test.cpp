@@ -365,6 +365,11 @@ protected:
             press("Up", 100);
             pause_ms(400);
             press("Control_L", 100);
+            if (saving_mode == 0) {
+                // Battery RAM written and not saved: the question, answered NO.
+                pause_ms(800);
+                press("Control_L", 100);
+            }
             EXPECT_EQ(wait_for_exit(kestrel, 15000), 0) << "Exit Application ends the program with status 0";
         }
 
