@@ -65,7 +65,12 @@ void reset_cpu() {
 
     cpu.mem_speed = 8;
     cpu.mem_speed_x2 = 16;
+    // The FastROM select is off again: banks $80-$FF lose the 6-cycle words a
+    // $420D write gave them (a later $420D = 0 would not refresh them, its bit
+    // 0 being unchanged). Layout words are only rewritten when FastROM was on.
+    const bool was_fast = cpu.fastrom_speed != 8;
     cpu.fastrom_speed = 8;
+    if (was_fast) refresh_fastrom_speed(memory);
     set_pc_base(r.pc);
 
     cpu_decode.opcode_table = cpu_opcode_tables;

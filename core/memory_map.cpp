@@ -80,6 +80,11 @@ void free_memory(MemoryMap& map) {
     }
     release(map.sdd1_pack_index);
     release(map.sdd1_pack_data);
+    map.sdd1_pack_count = 0;
+    map.sdd1_pack_data_size = 0;
+    // The maps pointed into the buffers just freed: nothing may reach them.
+    for (uint32_t block = 0; block < NUM_BLOCKS; ++block)
+        map.read_map[block] = map.write_map[block] = map_code(MAP_NONE);
     map.ram = map.sram = map.vram = map.io_registers = map.rom = map.c4_ram = nullptr;
     map.ram_window = nullptr;
     map.initialised = 0;

@@ -71,9 +71,10 @@ void end_of_line() {
         if (!ppu.forced_blank) {
             ppu.oam_address = ppu.saved_oam_address;
             ppu.oam_flip = 0;
-            ppu.first_sprite = 0;
-            if (ppu.oam_priority_rotation)
-                ppu.first_sprite = static_cast<uint8_t>(ppu.saved_oam_address >> 1);
+            const uint8_t first = ppu.oam_priority_rotation ? static_cast<uint8_t>(ppu.saved_oam_address >> 1) : 0;
+            // The visible-sprite list starts at the first sprite: rebuild it.
+            if (first != ppu.first_sprite) ppu_render.obj_list_stale = 1;
+            ppu.first_sprite = first;
         }
         register_file[0x4210] = 0x80;
         if (register_file[0x4200] & 0x80) {

@@ -356,7 +356,16 @@ TEST(MemoryInit, PublishesBuffersWithZeroGuardsAndFreesThem) {
         ASSERT_NE(ppu_render.tile_cache.status[depth], nullptr);
         EXPECT_EQ(ppu_render.tile_cache.status[depth][TILE_STATUS_BYTES[depth] - 1], 0);
     }
+    for (uint32_t block = 0; block < NUM_BLOCKS; ++block)
+        memory.read_map[block] = memory.write_map[block] = memory.ram;
+    memory.sdd1_pack_count = 12;
     free_memory(memory);
+    // No map entry may point into the freed buffers, and no pack is left.
+    for (uint32_t block = 0; block < NUM_BLOCKS; ++block) {
+        ASSERT_EQ(memory.read_map[block], map_code(MAP_NONE)) << block;
+        ASSERT_EQ(memory.write_map[block], map_code(MAP_NONE)) << block;
+    }
+    EXPECT_EQ(memory.sdd1_pack_count, 0u);
     EXPECT_EQ(ppu_render.tile_cache.slots[0], nullptr);
     EXPECT_EQ(ppu_render.tile_cache.status[2], nullptr);
     EXPECT_EQ(memory.ram, nullptr);

@@ -4,7 +4,7 @@
 // must stay confined to the text rows named. Skipped when the folder is
 // absent or no picture is drawn.
 #include <gtest/gtest.h>
-#include <lodepng.h>
+#include <algorithm>
 #include <set>
 #include <string>
 #include "tests/support/reference_picture.h"
@@ -16,30 +16,13 @@ namespace {
 struct KnownMismatch {
     const char* rom;
     const char* reason;
-    bool backdrop_shade;       // reference shows the backdrop ($7800, blue 30) as blue 31
-    std::set<int> text_rows;   // 8-line rows allowed to differ
+    std::set<int> text_rows;  // 8-line rows allowed to differ
 };
 
-// The screenshots disagree among themselves on the backdrop: the DEC, INC
-// and MOV references show blue 30, the others 31, for the same $7800.
 const KnownMismatch known_mismatches[] = {
     {"CPUADC", "decimal ADC takes V from the decimal result; the ROM's first BCD row expects the "
                "hardware's V, prints FAIL and stops, so the later forms are never drawn",
-     true, {3, 4, 11, 12, 13, 14, 15}},
-    {"CPUAND", "reference backdrop shade", true, {}},
-    {"CPUASL", "reference backdrop shade", true, {}},
-    {"CPUBIT", "reference backdrop shade", true, {}},
-    {"CPUBRA", "reference backdrop shade", true, {}},
-    {"CPUCMP", "reference backdrop shade", true, {}},
-    {"CPUEOR", "reference backdrop shade", true, {}},
-    {"CPUJMP", "reference backdrop shade", true, {}},
-    {"CPULDR", "reference backdrop shade", true, {}},
-    {"CPULSR", "reference backdrop shade", true, {}},
-    {"CPUORA", "reference backdrop shade", true, {}},
-    {"CPUROL", "reference backdrop shade", true, {}},
-    {"CPUROR", "reference backdrop shade", true, {}},
-    {"CPUSBC", "reference backdrop shade", true, {}},
-    {"CPUSTR", "reference backdrop shade", true, {}},
+     {3, 4, 11, 12, 13, 14, 15}},
 };
 
 std::string rom_base_name(const std::string& path) {
@@ -54,20 +37,17 @@ const KnownMismatch* known_mismatch_for(const std::string& name) {
 }
 
 // The 8-line text rows in which the picture and the reference differ.
-std::set<int> differing_rows(const RunResult& run, const std::string& png, bool backdrop_shade) {
-    std::vector<unsigned char> rgb;
-    unsigned w = 0, h = 0;
+std::set<int> differing_rows(const RunResult& run, const std::string& png) {
+    const ReferenceLevels ref = load_reference_levels(png);
     std::set<int> rows;
-    if (lodepng::decode(rgb, w, h, png, LCT_RGB, 8) != 0 || w != 256) return {-1};
-    const int lines = std::min<int>({static_cast<int>(h), 224, run.picture_lines});
+    if (!ref.loaded || ref.width != 256) return {-1};
+    const int lines = std::min({ref.height, 224, run.picture_lines});
     for (int y = 0; y < lines; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
-            int r = rgb[i] >> 3, g = rgb[i + 1] >> 3, b = rgb[i + 2] >> 3;
-            const uint16_t p = run.picture[static_cast<size_t>(y * 256 + x)];
+            const size_t i = static_cast<size_t>(y) * 256 + static_cast<size_t>(x);
+            const uint16_t p = run.picture[i];
             const int pr = (p >> 11) & 31, pg = (p >> 6) & 31, pb = p & 31;
-            if (backdrop_shade && r == 0 && g == 0 && b == 31 && pr == 0 && pg == 0 && pb == 30) b = 30;
-            if (r != pr || g != pg || b != pb) rows.insert(y / 8);
+            if (ref.r[i] != pr || ref.g[i] != pg || ref.b[i] != pb) rows.insert(y / 8);
         }
     }
     return rows;
@@ -93,7 +73,7 @@ TEST_P(PublicCpuRom, DrawsItsReferenceScreenshot) {
         EXPECT_TRUE(match.exact()) << rom << ": " << match.matching << " of " << match.compared << " pixels match";
         return;
     }
-    const std::set<int> rows = differing_rows(run, reference, known->backdrop_shade);
+    const std::set<int> rows = differing_rows(run, reference);
     EXPECT_EQ(rows, known->text_rows) << rom << " (known mismatch: " << known->reason << ")";
 }
 

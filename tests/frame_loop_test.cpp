@@ -247,3 +247,33 @@ TEST_F(FrameLoop, OamAddressReloadsAtVblankUnlessForcedBlank) {
     run_frame();
     EXPECT_EQ(ppu.oam_address, 0x1FF);
 }
+
+// The visible-sprite list starts at the first sprite, so a reload that
+// moves it makes the list stale; one that keeps it leaves the list alone.
+TEST_F(FrameLoop, FirstSpriteReloadMarksTheSpriteListStale) {
+    struct Case {
+        uint8_t rotation;
+        uint16_t saved_address;
+        uint8_t first_before;
+        uint8_t first_after;
+        uint8_t stale;
+    };
+    const Case cases[] = {
+        {1, 0x0A4, 0x00, 0x52, 1},  // rotation on: the scan starts at the saved sprite
+        {1, 0x0A4, 0x52, 0x52, 0},  // already there
+        {0, 0x0A4, 0x52, 0x00, 1},  // rotation off: back to sprite 0
+        {0, 0x0A4, 0x00, 0x00, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.rotation) << " " << int(c.first_before));
+        ppu.saved_oam_address = c.saved_address;
+        ppu.oam_priority_rotation = c.rotation;
+        ppu.first_sprite = c.first_before;
+        ppu_render.obj_list_stale = 0;
+        ppu_render.render_this_frame = 0;
+        io[0x2100] = 0x0F;
+        run_frame();
+        EXPECT_EQ(ppu.first_sprite, c.first_after);
+        EXPECT_EQ(ppu_render.obj_list_stale, c.stale);
+    }
+}

@@ -65,19 +65,30 @@ void run_setup(const RunnerOptions& options) {
         set_sound_off();
 }
 
-}  // namespace
-
-void runner_init() {
-    if (runner.initialised) return;
-    runner.initialised = true;
-    derive_working_folders();
-    set_core_defaults();
-    video_init();
+// The renderer draws into the runner's own buffers.
+void attach_picture_buffers() {
     render_state.output_picture = runner.work_picture + 8 * SCREEN_WIDTH + 32;
     render_state.subscreen_picture = runner.subscreen;
     render_state.depth_buffer = runner.depth;
     render_state.subscreen_depth_buffer = runner.depth + 77824;
     frontend.work_buffer = runner.work_picture;
+}
+
+}  // namespace
+
+void runner_init() {
+    if (runner.initialised) {
+        // Tests in the same process may have pointed the picture elsewhere or
+        // freed the memory buffers for fixtures of their own.
+        attach_picture_buffers();
+        if (!memory.initialised) initialise_core();
+        return;
+    }
+    runner.initialised = true;
+    derive_working_folders();
+    set_core_defaults();
+    video_init();
+    attach_picture_buffers();
     initialise_core();
 }
 
@@ -113,6 +124,13 @@ RunResult run_headless(const RunnerOptions& options) {
 
     const uint32_t samples_per_frame = frontend.samples_per_frame;
     std::vector<int16_t> slot(samples_per_frame);
+    std::vector<uint8_t> slot_bytes(samples_per_frame * 2u);
+    // The sound is hashed as it is mixed and streamed to the WAV file, so a
+    // long run holds one frame of samples at a time.
+    WavStream wav;
+    const bool wav_wanted = !options.wav_path.empty() && settings.sound_mode;
+    if (wav_wanted && !wav_open(wav, options.wav_path, settings.sample_rate, settings.stereo ? 2 : 1))
+        result.status = 3;
 
     std::vector<std::pair<int, uint32_t>> keys = options.keys;
     size_t next_key = 0;
@@ -127,7 +145,15 @@ RunResult run_headless(const RunnerOptions& options) {
         if (options.draw) result.drawn += 1;
         if (settings.sound_mode) {
             sound_mix_samples(slot.data(), static_cast<int>(samples_per_frame));
-            result.pcm.insert(result.pcm.end(), slot.begin(), slot.end());
+            for (uint32_t i = 0; i < samples_per_frame; ++i) {
+                const uint16_t sample = static_cast<uint16_t>(slot[i]);
+                slot_bytes[2 * i] = static_cast<uint8_t>(sample);
+                slot_bytes[2 * i + 1] = static_cast<uint8_t>(sample >> 8);
+            }
+            result.sound_crc32 = crc_of(slot_bytes.data(), slot_bytes.size(), result.sound_crc32);
+            result.sound_samples += samples_per_frame;
+            if (wav.file) wav_append(wav, slot_bytes.data(), slot_bytes.size());
+            if (options.keep_pcm) result.pcm.insert(result.pcm.end(), slot.begin(), slot.end());
         }
         result.frames += 1;
     }
@@ -136,8 +162,12 @@ RunResult run_headless(const RunnerOptions& options) {
     // Leaving the run saves battery RAM as the saving mode says.
     if (sram_named) leave_run();
 
+    if (wav.file && !wav_close(wav)) result.status = 3;
+
     if (result.drawn) {
-        result.picture_lines = ppu.screen_height == 239 ? 239 : 224;
+        // The height the last frame was drawn with: its origin in the page was
+        // chosen for it, whatever the game set during that frame.
+        result.picture_lines = ppu_render.rendered_height == 239 ? 239 : 224;
         result.picture.assign(static_cast<size_t>(256 * result.picture_lines), 0);
         if (render_state.output_picture) {
             for (int y = 0; y < result.picture_lines; ++y)
@@ -152,15 +182,6 @@ RunResult run_headless(const RunnerOptions& options) {
         }
         result.picture_crc32 = crc_of(bytes.data(), bytes.size());
     }
-    {
-        std::vector<uint8_t> bytes;
-        bytes.reserve(result.pcm.size() * 2);
-        for (int16_t s : result.pcm) {
-            bytes.push_back(static_cast<uint8_t>(s));
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
-        }
-        result.sound_crc32 = crc_of(bytes.data(), bytes.size());
-    }
     result.ram.assign(memory.ram, memory.ram + WORK_RAM_SIZE);
     if (memory.sram_size_code) {
         const uint32_t size = memory.sram_size_code >= 8 ? SRAM_BUFFER_SIZE : 1024u << memory.sram_size_code;
@@ -169,8 +190,9 @@ RunResult run_headless(const RunnerOptions& options) {
 
     if (!options.png_path.empty() && !write_picture_png(options.png_path, result.picture, result.picture_lines))
         result.status = 3;
-    if (!options.wav_path.empty() &&
-        !write_wav(options.wav_path, result.pcm, settings.sample_rate, settings.stereo ? 2 : 1))
+    // With sound off there are no samples: the file holds an empty sound.
+    if (!options.wav_path.empty() && !wav_wanted &&
+        !write_wav(options.wav_path, {}, settings.sample_rate, settings.stereo ? 2 : 1))
         result.status = 3;
     if (!options.dump_ram_path.empty() && !write_bytes(options.dump_ram_path, result.ram)) result.status = 3;
     if (!options.dump_sram_path.empty() && !write_bytes(options.dump_sram_path, result.sram)) result.status = 3;

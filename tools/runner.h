@@ -3,6 +3,7 @@
 // picture, the sound, work RAM and battery RAM.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ struct RunnerOptions {
     std::vector<std::pair<int, int>> option_bytes;  // option record offset, value
     std::string dump_ram_path;
     std::string dump_sram_path;
+    bool keep_pcm = false;  // also keep every sample in RunResult::pcm (tests)
 };
 
 struct RunResult {
@@ -28,7 +30,8 @@ struct RunResult {
     int drawn = 0;
     int picture_lines = 0;                // 224 or 239; 0 when no frame was drawn
     std::vector<uint16_t> picture;        // 256 x picture_lines RGB565 pixels of the last drawn frame
-    std::vector<int16_t> pcm;             // every mixed sample
+    std::vector<int16_t> pcm;             // every mixed sample, only with keep_pcm
+    uint64_t sound_samples = 0;           // samples mixed in the run
     std::vector<uint8_t> ram;             // 128 KB of work RAM after the run
     std::vector<uint8_t> sram;            // battery RAM after the run (its size from the header)
     uint32_t picture_crc32 = 0;
@@ -48,3 +51,16 @@ RunResult run_headless(const RunnerOptions& options);
 bool write_picture_png(const std::string& path, const std::vector<uint16_t>& picture, int lines);
 bool write_wav(const std::string& path, const std::vector<int16_t>& pcm, uint32_t rate, int channels);
 bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A WAV file written while the run goes on; the header's sizes are filled in
+// when it is closed.
+struct WavStream {
+    FILE* file = nullptr;
+    uint64_t data_bytes = 0;
+    uint32_t rate = 0;
+    int channels = 0;
+    bool failed = false;
+};
+bool wav_open(WavStream& wav, const std::string& path, uint32_t rate, int channels);
+bool wav_append(WavStream& wav, const uint8_t* bytes, size_t count);
+bool wav_close(WavStream& wav);

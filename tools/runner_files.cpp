@@ -2,6 +2,7 @@
 #include "tools/runner.h"
 #include <cstdio>
 #include <lodepng.h>
+#include <vector>
 
 bool write_picture_png(const std::string& path, const std::vector<uint16_t>& picture, int lines) {
     if (lines <= 0) lines = 224;
@@ -26,14 +27,13 @@ void put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-}  // namespace
-
-bool write_wav(const std::string& path, const std::vector<int16_t>& pcm, uint32_t rate, int channels) {
-    const uint32_t data_bytes = static_cast<uint32_t>(pcm.size() * 2);
+// The 44-byte header of a 16-bit PCM WAV file with data_bytes of samples;
+// sizes past 4 GB are capped (the run then has more than the file can say).
+std::vector<uint8_t> wav_header(uint64_t data_bytes, uint32_t rate, int channels) {
+    const uint32_t size = data_bytes > 0xFFFFFFFFull - 36 ? 0xFFFFFFFFu - 36 : static_cast<uint32_t>(data_bytes);
     std::vector<uint8_t> out;
-    out.reserve(44 + data_bytes);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(out, 36 + data_bytes);
+    put32(out, 36 + size);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put32(out, 16);
     put16(out, 1);
@@ -43,9 +43,44 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& pcm, uint32_
     put16(out, static_cast<uint16_t>(channels * 2));
     put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, data_bytes);
+    put32(out, size);
+    return out;
+}
+
+}  // namespace
+
+bool write_wav(const std::string& path, const std::vector<int16_t>& pcm, uint32_t rate, int channels) {
+    std::vector<uint8_t> out = wav_header(pcm.size() * 2, rate, channels);
     for (int16_t s : pcm) put16(out, static_cast<uint16_t>(s));
     return write_bytes(path, out);
+}
+
+bool wav_open(WavStream& wav, const std::string& path, uint32_t rate, int channels) {
+    wav.data_bytes = 0;
+    wav.rate = rate;
+    wav.channels = channels;
+    wav.file = std::fopen(path.c_str(), "wb");
+    if (!wav.file) return false;
+    const std::vector<uint8_t> header = wav_header(0, rate, channels);
+    wav.failed = std::fwrite(header.data(), 1, header.size(), wav.file) != header.size();
+    return !wav.failed;
+}
+
+bool wav_append(WavStream& wav, const uint8_t* bytes, size_t count) {
+    if (!wav.file || wav.failed) return false;
+    wav.failed = std::fwrite(bytes, 1, count, wav.file) != count;
+    wav.data_bytes += count;
+    return !wav.failed;
+}
+
+bool wav_close(WavStream& wav) {
+    if (!wav.file) return false;
+    const std::vector<uint8_t> header = wav_header(wav.data_bytes, wav.rate, wav.channels);
+    bool ok = !wav.failed && std::fseek(wav.file, 0, SEEK_SET) == 0 &&
+              std::fwrite(header.data(), 1, header.size(), wav.file) == header.size();
+    ok = std::fclose(wav.file) == 0 && ok;
+    wav.file = nullptr;
+    return ok;
 }
 
 bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
