@@ -34,12 +34,12 @@ inline void dsp1_result(int k, int32_t value) {
 void dsp1_op_multiply();
 void dsp1_op_multiply_plus_one();
 void dsp1_op_inverse();
-void dsp1_op_polar_point();
-void dsp1_op_rotate_2d();
+void dsp1_polar_point();
+void dsp1_rotate_2d();
 void dsp1_op_vector_size();
 void dsp1_op_range();
 void dsp1_op_range_plus_one();
-void dsp1_op_distance();
+void dsp1_distance();
 void dsp1_op_memory_test();
 void dsp1_op_memory_size();
 void dsp1_op_data_rom_dump();
@@ -55,12 +55,12 @@ void dsp1_op_global_to_object_3();
 void dsp1_op_scalar_product_1();
 void dsp1_op_scalar_product_2();
 void dsp1_op_scalar_product_3();
-void dsp1_op_polar_rotate();
-void dsp1_op_gyrate();
-void dsp1_op_projection_setup();
+void dsp1_polar_rotate();
+void dsp1_gyrate();
+void dsp1_projection_setup();
 void dsp1_op_screen_to_ground();
 void dsp1_op_raster();
-void dsp1_op_project_object();
+void dsp1_project_object();
 
 // Computes the next raster line into `raster_out` and result words 0-3.
 void dsp1_raster_line();

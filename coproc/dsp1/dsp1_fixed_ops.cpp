@@ -29,13 +29,13 @@ void dsp1_op_inverse() {
     dsp1_result(1, inverse.exponent);
 }
 
-void dsp1_op_polar_point() {
+void dsp1_polar_point() {
     const int16_t angle = dsp1_param(0), radius = dsp1_param(1);
     dsp1_result(0, dsp1_mul15(radius, dsp1_sin(angle)));
     dsp1_result(1, dsp1_mul15(radius, dsp1_cos(angle)));
 }
 
-void dsp1_op_rotate_2d() {
+void dsp1_rotate_2d() {
     const int16_t angle = dsp1_param(0), x = dsp1_param(1), y = dsp1_param(2);
     const int32_t s = dsp1_sin(angle), c = dsp1_cos(angle);
     dsp1_result(0, dsp1_mul15(y, s) + dsp1_mul15(x, c));
@@ -51,7 +51,7 @@ void dsp1_op_vector_size() {
 void dsp1_op_range() { range_plus(0); }
 void dsp1_op_range_plus_one() { range_plus(1); }
 
-void dsp1_op_distance() {
+void dsp1_distance() {
     const int32_t sum = dsp1_wrap(sum_of_squares(dsp1_param(0), dsp1_param(1), dsp1_param(2)));
     if (sum == 0) {
         dsp1_result(0, 0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-void attitude(Dsp1Matrix& matrix) {
+void dsp1_attitude(Dsp1Matrix& matrix) {
     const int32_t scale = dsp1_param(0) >> 1;
     const int32_t sz = dsp1_sin(dsp1_param(1)), cz = dsp1_cos(dsp1_param(1));
     const int32_t sy = dsp1_sin(dsp1_param(2)), cy = dsp1_cos(dsp1_param(2));
@@ -61,9 +61,9 @@ int32_t saturate(int16_t v, int32_t w) {
 
 }  // namespace
 
-void dsp1_op_attitude_1() { attitude(dsp1_state.matrix[0]); }
-void dsp1_op_attitude_2() { attitude(dsp1_state.matrix[1]); }
-void dsp1_op_attitude_3() { attitude(dsp1_state.matrix[2]); }
+void dsp1_op_attitude_1() { dsp1_attitude(dsp1_state.matrix[0]); }
+void dsp1_op_attitude_2() { dsp1_attitude(dsp1_state.matrix[1]); }
+void dsp1_op_attitude_3() { dsp1_attitude(dsp1_state.matrix[2]); }
 void dsp1_op_object_to_global_1() { object_to_global(dsp1_state.matrix[0]); }
 void dsp1_op_object_to_global_2() { object_to_global(dsp1_state.matrix[1]); }
 void dsp1_op_object_to_global_3() { object_to_global(dsp1_state.matrix[2]); }
@@ -74,7 +74,7 @@ void dsp1_op_scalar_product_1() { scalar_product(dsp1_state.matrix[0]); }
 void dsp1_op_scalar_product_2() { scalar_product(dsp1_state.matrix[1]); }
 void dsp1_op_scalar_product_3() { scalar_product(dsp1_state.matrix[2]); }
 
-void dsp1_op_polar_rotate() {
+void dsp1_polar_rotate() {
     const int32_t s1 = dsp1_sin(dsp1_param(0)), c1 = dsp1_cos(dsp1_param(0));
     const int32_t s2 = dsp1_sin(dsp1_param(1)), c2 = dsp1_cos(dsp1_param(1));
     const int32_t s3 = dsp1_sin(dsp1_param(2)), c3 = dsp1_cos(dsp1_param(2));
@@ -90,7 +90,7 @@ void dsp1_op_polar_rotate() {
     dsp1_result(2, z3);
 }
 
-void dsp1_op_gyrate() {
+void dsp1_gyrate() {
     const int16_t az = dsp1_param(0), ax = dsp1_param(1), ay = dsp1_param(2);
     const int32_t u = dsp1_param(3), f = dsp1_param(4), l = dsp1_param(5);
     const int32_t sy = dsp1_sin(ay), cy = dsp1_cos(ay);

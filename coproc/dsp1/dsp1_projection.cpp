@@ -24,7 +24,7 @@ struct GroundPoint {
     float x, y;
 };
 
-GroundPoint ground_point(float theta, float phi, float h) {
+GroundPoint dsp1_ground_point(float theta, float phi, float h) {
     const Dsp1State& s = dsp1_state;
     if (dsp1_tanf(theta) == 0.0f) theta = nudge(theta);
     const float tan_theta = dsp1_tanf(theta);
@@ -66,7 +66,7 @@ void dsp1_build_tables() {
     s.tables_built = 1;
 }
 
-void dsp1_op_projection_setup() {
+void dsp1_projection_setup() {
     Dsp1State& s = dsp1_state;
     s.focus_x = dsp1_param(0);
     s.focus_y = dsp1_param(1);
@@ -126,7 +126,7 @@ void dsp1_op_screen_to_ground() {
     const Dsp1State& s = dsp1_state;
     if (s.screen_distance != 0) {
         const float h = dsp1_param(0), v = dsp1_param(1);
-        ground_point(line_angle(v), s.heading, h);
+        dsp1_ground_point(line_angle(v), s.heading, h);
     }
     dsp1_result(0, dsp1_float_to_word(s.ground_x));
     dsp1_result(1, dsp1_float_to_word(s.ground_y));
@@ -142,9 +142,9 @@ void dsp1_raster_line() {
         GroundPoint base{s.ground_x, s.ground_y};
         if (s.screen_distance != 0) {
             const float theta = line_angle(v);
-            base = ground_point(theta, s.heading, 0.0f);
-            const GroundPoint left = ground_point(theta, s.heading, -128.0f);
-            const GroundPoint right = ground_point(theta, s.heading, 127.0f);
+            base = dsp1_ground_point(theta, s.heading, 0.0f);
+            const GroundPoint left = dsp1_ground_point(theta, s.heading, -128.0f);
+            const GroundPoint right = dsp1_ground_point(theta, s.heading, 127.0f);
             a = dsp1_lim(right.x - left.x);
             c = dsp1_lim(right.y - left.y);
         }
@@ -168,7 +168,7 @@ void dsp1_op_raster() {
     dsp1_raster_line();
 }
 
-void dsp1_op_project_object() {
+void dsp1_project_object() {
     const Dsp1State& s = dsp1_state;
     const int64_t dx = dsp1_param(0) - s.focus_x, dy = dsp1_param(1) - s.focus_y, dz = dsp1_param(2) - s.focus_z;
     const int ia = ((0x8000 - s.azimuth) & 0xFFFF) >> 5, iz = ((-s.zenith) & 0xFFFF) >> 5;

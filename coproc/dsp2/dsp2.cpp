@@ -96,28 +96,17 @@ void expect_data(uint32_t length) {
     io.waiting_for_command = length == 0;
 }
 
-void run_overlay() {
-    Dsp2State& s = dsp2_state;
-    if (s.overlay_stage) {
-        s.overlay_stage = 0;
-        overlay(s.overlay_count);
+// The overlay and the mirror: a one-byte header n, then `per_count` * n data
+// bytes; an empty header starts no data stage but leaves the stage set.
+void run_counted(uint8_t& stage, uint8_t& count, uint32_t per_count, void (*data_stage)(uint8_t n)) {
+    if (stage) {
+        stage = 0;
+        data_stage(count);
         return;
     }
-    s.overlay_count = coproc_io.params[0];
-    s.overlay_stage = 1;
-    if (s.overlay_count != 0) expect_data(2u * s.overlay_count);
-}
-
-void run_mirror() {
-    Dsp2State& s = dsp2_state;
-    if (s.mirror_stage) {
-        s.mirror_stage = 0;
-        mirror(s.mirror_count);
-        return;
-    }
-    s.mirror_count = coproc_io.params[0];
-    s.mirror_stage = 1;
-    if (s.mirror_count != 0) expect_data(s.mirror_count);
+    count = coproc_io.params[0];
+    stage = 1;
+    if (count != 0) expect_data(per_count * count);
 }
 
 void run_scale() {
@@ -137,31 +126,32 @@ void run_scale() {
     if (length == 0) run_scale();
 }
 
-void run_command() {
-    switch (coproc_io.command) {
-    case 0x01: convert_character(); break;
-    case 0x03: dsp2_state.transparent = coproc_io.params[0]; break;
-    case 0x05: run_overlay(); break;
-    case 0x06: run_mirror(); break;
-    case 0x09: multiply(); break;
-    case 0x0D: run_scale(); break;
-    default: break;
-    }
-}
+void run_overlay() { run_counted(dsp2_state.overlay_stage, dsp2_state.overlay_count, 2, overlay); }
+void run_mirror() { run_counted(dsp2_state.mirror_stage, dsp2_state.mirror_count, 1, mirror); }
+void set_transparent() { dsp2_state.transparent = coproc_io.params[0]; }
+void do_nothing() {}
 
-uint32_t params_for(uint8_t command) {
-    switch (command) {
-    case 0x01: return 32;
-    case 0x03:
-    case 0x05:
-    case 0x06: return 1;
-    case 0x09: return 4;
-    case 0x0D: return 2;
-    case 0x0F: return 0;
-    default:
-        std::printf("Op%02X\n", command);
-        return 0;
+struct Dsp2Command {
+    uint8_t code;
+    uint8_t param_bytes;  // of the first stage
+    void (*run)();
+};
+
+const Dsp2Command DSP2_COMMANDS[] = {
+    {0x01, 32, convert_character},
+    {0x03, 1, set_transparent},
+    {0x05, 1, run_overlay},
+    {0x06, 1, run_mirror},
+    {0x09, 4, multiply},
+    {0x0D, 2, run_scale},
+    {0x0F, 0, do_nothing},
+};
+
+const Dsp2Command* find_command(uint8_t code) {
+    for (const Dsp2Command& c : DSP2_COMMANDS) {
+        if (c.code == code) return &c;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -183,7 +173,9 @@ void dsp2_write(uint8_t value, uint16_t address) {
         io.command = value;
         io.param_count = 0;
         io.waiting_for_command = 0;
-        io.params_due = params_for(value);
+        const Dsp2Command* command = find_command(value);
+        if (!command) std::printf("Op%02X\n", value);
+        io.params_due = command ? command->param_bytes : 0;
         // Commands without parameters (0x0F and the unknown ones) do nothing.
         if (io.params_due == 0) io.waiting_for_command = 1;
         return;
@@ -192,5 +184,6 @@ void dsp2_write(uint8_t value, uint16_t address) {
     if (io.param_count != io.params_due) return;
     io.waiting_for_command = 1;
     io.out_pos = 0;
-    run_command();
+    const Dsp2Command* command = find_command(io.command);
+    if (command) command->run();
 }

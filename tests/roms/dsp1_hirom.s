@@ -10,16 +10,10 @@
 
 DATA   = $006000
 STATUS = $007000
-result = $0200
-done   = $0100
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
-    lda STATUS
-    sta result + $00        ; $80
+    dsp_rom_start STATUS
     dsp_send DATA, $04, $00, $40, $00, $40
     dsp_receive DATA, result + $01, 4      ; FF 3F 00 00
     dsp_send DATA, $0C, $00, $80, $34, $12, $67, $05
@@ -28,14 +22,7 @@ reset:
     dsp_receive DATA, result + $09, 4      ; 00 00 00 60
     dsp_send DATA, $2F, $00, $00
     dsp_receive DATA, result + $0D, 2      ; 00 01
-    lda #$A5
-    sta done
-forever:
-    bra forever
-
-nmi:
-irq:
-    rti
+    dsp_rom_finish
 
 .segment "HEADER"
     .byte "00"                       ; $FFB0 maker code

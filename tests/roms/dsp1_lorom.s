@@ -11,16 +11,10 @@
 
 DATA   = $308000
 STATUS = $30C000
-result = $0200
-done   = $0100
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
-    lda STATUS
-    sta result + $00        ; $80: ready
+    dsp_rom_start STATUS
     ; multiply 0x4000 by 0x4000: parameters as two word stores
     dsp_send DATA, $00
     rep #$20
@@ -46,13 +40,6 @@ reset:
     ; multiply plus one through the $E0 bank
     dsp_send $E00000, $20, $00, $40, $00, $40
     dsp_receive $E01234, result + $10, 2   ; 01 20
-    lda #$A5
-    sta done
-forever:
-    bra forever
-
-nmi:
-irq:
-    rti
+    dsp_rom_finish
 
 lorom_header "KESTREL DSP1 LOROM   ", "KDS1", $03, $00, irq, irq, nmi, irq, reset

@@ -9,16 +9,10 @@
 
 DATA   = $308000
 STATUS = $30C000
-result = $0200
-done   = $0100
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
-    lda STATUS
-    sta result + $00        ; $80
+    dsp_rom_start STATUS
     lda DATA
     sta result + $01        ; $FF: nothing to deliver
     dsp_send DATA, $09, $FF, $FF, $FF, $FF
@@ -27,13 +21,6 @@ reset:
     dsp_receive DATA, result + $06, 2      ; 43 21
     lda DATA
     sta result + $08        ; $FF
-    lda #$A5
-    sta done
-forever:
-    bra forever
-
-nmi:
-irq:
-    rti
+    dsp_rom_finish
 
 lorom_header "DUNGEON MASTER       ", "KDS2", $03, $00, irq, irq, nmi, irq, reset
