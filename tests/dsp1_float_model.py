@@ -2,12 +2,14 @@
 """A model of the DSP-1's single-precision commands (projection set-up,
 screen to ground, raster lines, object projection), written from their
 formulas independently of the emulator. It runs a fixed list of commands on a
-fresh chip and writes dsp1_float_cases.txt, which dsp1_float_test reads:
+fresh chip and writes data/dsp1_float_cases.txt, which dsp1_float_test reads
+(with --check it only compares its output with that file):
 one command per line, "CC p0 p1 ... : r0 r1 ...", words in hex. A raster
 line lists the bytes of three lines read back to back."""
 import math
 import os
 import struct
+import sys
 
 INF = float('inf')
 NAN = float('nan')
@@ -267,6 +269,7 @@ SEQUENCE = [
     (0x02, [0x0000, 0x0000, 0x0000, 0x0100, 0x0100, 0x0000, 0x4000]),
     (0x0E, [0x0010, 0x0010]),
     (0x0A, [0x0010]),
+    (0x0A, [0x0026]),
     (0x06, [0x0040, 0x0000, 0x0000]),
     (0x02, [0x0200, 0x0200, 0x0100, 0x0400, 0x00A0, 0xF000, 0x2000]),
     (0x0A, [0x7FFF]),
@@ -275,6 +278,14 @@ SEQUENCE = [
     (0x0E, [0x0010, 0x0010]),
     (0x0A, [0x0010]),
     (0x06, [0x0010, 0x0020, 0x0000]),
+    (0x02, [0x0000, 0x0000, 0x0100, 0x0200, 0xFF00, 0x4000, 0x3000]),
+    (0x0E, [0x0020, 0x0030]),
+    (0x0A, [0x0030]),
+    (0x06, [0x0030, 0x0040, 0x0000]),
+    (0x02, [0x7FFF, 0x8000, 0x7FFF, 0x7FFF, 0x0001, 0xFFFF, 0x8000]),
+    (0x0E, [0x7FFF, 0x8000]),
+    (0x0A, [0x00E0]),
+    (0x06, [0x8000, 0x7FFF, 0x0000]),
 ]
 
 
@@ -298,5 +309,12 @@ def run():
 
 if __name__ == '__main__':
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, 'data', 'dsp1_float_cases.txt'), 'w') as f:
-        f.write('\n'.join(run()) + '\n')
+    target = os.path.join(here, 'data', 'dsp1_float_cases.txt')
+    text = '\n'.join(run()) + '\n'
+    if sys.argv[1:] == ['--check']:
+        with open(target) as f:
+            if f.read() != text:
+                sys.exit('%s is not the output of this model' % target)
+    else:
+        with open(target, 'w') as f:
+            f.write(text)
