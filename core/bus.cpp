@@ -232,9 +232,6 @@ void set_pc_base(uint32_t address) {
         default: entry = memory.sram; break;
         }
     }
-    // Every instruction must move the clock on, or a loop in blocks whose
-    // speed word is 0 would never reach the next scan-line event.
-    if (speed == 0) speed = 1;
     cpu.pc_base = entry;
     cpu.pc_pointer = entry + offset_of(address);
     cpu.mem_speed = speed;

@@ -3,6 +3,7 @@
 #include "core/cartridge_layouts.h"
 #include "core/core_settings.h"
 #include "coproc/coproc.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -241,7 +242,23 @@ void map_mode_22(MemoryMap& map) {
     rebuild_write_map(map);
 }
 
+// The first 2 MB as the SuperFX's linear view reads them: an image below
+// 2 MB is repeated behind its end, so no bank shows what the buffer held.
+static void mirror_superfx_image(MemoryMap& map) {
+    const uint32_t size = map.image_size < FX_LOROM_VIEW_OFFSET ? map.image_size : FX_LOROM_VIEW_OFFSET;
+    if (size == 0) {
+        std::memset(map.rom, 0, FX_LOROM_VIEW_OFFSET);
+        return;
+    }
+    for (uint32_t filled = size; filled < FX_LOROM_VIEW_OFFSET;) {
+        const uint32_t chunk = std::min(filled, FX_LOROM_VIEW_OFFSET - filled);
+        std::memcpy(map.rom + filled, map.rom, chunk);
+        filled += chunk;
+    }
+}
+
 void map_superfx(MemoryMap& map) {
+    mirror_superfx_image(map);
     // The SuperFX's LoROM view: bank n at 0x200000 + n * 64 KB holds page n
     // twice; built from the first 2 MB, it fits the buffer for any image.
     for (uint32_t n = 0; n < 64; ++n) {

@@ -48,10 +48,7 @@ void run_frame_loop() {
             }
             if (cpu.cpu_flags & CPU_FLAG_END_OF_FRAME) return;
         }
-        cpu.opcode_start = cpu.pc_pointer;
-        const uint8_t opcode = *cpu.pc_pointer++;
-        cpu.cpu_cycles += cpu.mem_speed;
-        cpu_decode.opcode_table[opcode]();
+        execute_one_instruction();
         if (kSa1 && sa1.executing) sa1_run_slice();
         if (cpu.cpu_cycles >= cpu.next_event_cycle) process_scanline_event();
     }

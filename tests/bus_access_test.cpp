@@ -320,12 +320,14 @@ TEST_F(BusTest, SetPcBaseOnHandlerCodesFetchesFromTheNamedBuffer) {
     }
 }
 
-TEST_F(BusTest, FetchCostIsNeverZero) {
+// Speed words below 4 give a fetch cost of 0 (the SuperFX layout's ROM);
+// the frame loop, not the fetch cost, guarantees progress there.
+TEST_F(BusTest, FetchCostFollowsTheSpeedWordDownToZero) {
     for (uint32_t speed : {0u, 1u, 2u, 3u}) {
         map_host(0x400, 1, memory.rom, speed, false);
         set_pc_base(0x400000);
-        EXPECT_EQ(cpu.mem_speed, 1u);
-        EXPECT_EQ(cpu.mem_speed_x2, 2u);
+        EXPECT_EQ(cpu.mem_speed, 0u);
+        EXPECT_EQ(cpu.mem_speed_x2, 0u);
     }
     map_host(0x400, 1, memory.rom, 8, false);
     set_pc_base(0x400000);

@@ -229,6 +229,20 @@ TEST_F(CartLayout, SuperFxBuildsItsLoRomView) {
     EXPECT_EQ(cpu.sram_mask, 0xFFFFu);
 }
 
+// Below 2 MB the image repeats up to the LoROM view, so the chip's banks past
+// the end read the image again, whatever was loaded before.
+TEST_F(CartLayout, SuperFxMirrorsASmallImageUpTo2Mb) {
+    std::memset(memory.rom, 0xEE, 0x200000);
+    Bytes image = make_cart_image(cart_header(0x60000, false, 0x20, 0x13));
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(image[i] ^ (i >> 15));
+    ASSERT_EQ(load_image_file(image).result, 1);
+    ASSERT_EQ(memory.image_size, 0x60000u);
+    for (uint32_t offset : {0x60000u, 0x7FFFFu, 0xC0000u, 0x1FFFFFu})
+        EXPECT_EQ(memory.rom[offset], memory.rom[offset % 0x60000]) << offset;
+    // LoROM view page 12 (past the image's 12 pages) shows page 0.
+    EXPECT_EQ(0, std::memcmp(memory.rom + 0x200000 + 12 * 0x10000, memory.rom, 0x8000));
+}
+
 TEST_F(CartLayout, Sa1MapsItsOwnView) {
     ASSERT_EQ(load_image_file(make_cart_image(cart_header(0x100000, false, 0x23, 0x35))).result, 1);
     EXPECT_EQ(settings.has_sa1, 1);

@@ -288,7 +288,7 @@ TEST_F(Control, StpInZeroCostBlocksStillAdvancesTime) {
     h.set_block_speed(0x000, 0x00F, 0);
     h.jump_to(0x008000);
     h.poke(0x008000, {0xDB});
-    EXPECT_GE(h.step(), 1);
+    EXPECT_EQ(h.step(), 1);  // no cost of its own: the one cycle of progress
     h.poke(0x008000, {0x80, 0xFE});  // BRA to itself
     EXPECT_GE(h.step(), 1);
 }

@@ -1,6 +1,7 @@
 // Routing of the $2000-$3FFF page: the register file below $2100, the tables
 // of $2100-$2190, and the chips' registers above, with and without the chips.
 #include "support/ppu_fixture.h"
+#include "coproc/coproc.h"
 
 namespace {
 
@@ -53,9 +54,14 @@ TEST_F(PageRouting, AboveTheTablesWithoutChips) {
 
 TEST_F(PageRouting, SuperFxTakesItsRegisterPage) {
     settings.has_superfx = 1;
+    fx_setup_core(fx_setup);
     write(0x3000, 0x77);
-    EXPECT_EQ(register_file[0x3000], 0x30);  // the chip's own rules decide what is stored
-    EXPECT_EQ(read(0x3000), 0);
+    write(0x3034, 0xFF);
+    write(0x303B, 0x12);
+    EXPECT_EQ(read(0x3000), 0x77);
+    EXPECT_EQ(read(0x3034), 0x7F);  // the chip's own rules decide what is stored
+    EXPECT_EQ(read(0x303B), 0);
+    settings.has_superfx = 0;
 }
 
 TEST_F(PageRouting, Sa1TakesItsControlWritesAndEveryReadAboveTheTables) {

@@ -5,6 +5,7 @@
 #include "core/bus.h"
 #include "core/core_settings.h"
 #include "core/cpu.h"
+#include "core/frame_loop.h"
 #include "coproc/coproc.h"
 
 namespace {
@@ -98,10 +99,7 @@ void CpuHarness::load_program(uint32_t address, const std::vector<uint8_t>& byte
 
 int32_t CpuHarness::step() {
     const int32_t before = cpu.cpu_cycles;
-    cpu.opcode_start = cpu.pc_pointer;
-    const uint8_t opcode = *cpu.pc_pointer++;
-    cpu.cpu_cycles += cpu.mem_speed;
-    cpu_decode.opcode_table[opcode]();
+    execute_one_instruction();
     return cpu.cpu_cycles - before;
 }
 
