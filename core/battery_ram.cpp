@@ -3,14 +3,13 @@
 #include "core/battery_ram.h"
 #include "core/cartridge_header.h"
 #include "core/core_settings.h"
+#include "core/data_file.h"
 #include "core/cpu_state.h"
 #include "core/frontend_hooks.h"
 #include "core/game_quirks.h"
 #include "coproc/coproc.h"
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 BatteryRamFile battery_ram_file;
@@ -24,34 +23,6 @@ void remember_contents(const MemoryMap& map) {
     battery_ram_file.stored_valid = 1;
 }
 
-bool write_all(int fd, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes the file beside the old one and renames it into place only when
-// every write, the flush to the card and the close succeeded.
-bool write_file_safely(const char* path, const uint8_t* data, size_t length) {
-    char temporary[PATH_PART_SIZE + 8];
-    if (std::snprintf(temporary, sizeof temporary, "%s.tmp", path) >= static_cast<int>(sizeof temporary)) return false;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data, length);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary, path) == 0;
-    if (!ok) std::remove(temporary);
-    return ok;
-}
-
 }  // namespace
 
 uint32_t battery_ram_bytes(const MemoryMap& map) { return battery_ram_size(map.sram_size_code); }
@@ -61,7 +32,7 @@ int load_battery_ram(MemoryMap& map, const char* path) {
     battery_ram_file.stored_valid = 0;
     uint32_t size = battery_ram_bytes(map);
     if (size == 0) return 1;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_data_file(path);
     if (!file) {
         srtc_reset();
         remember_contents(map);
@@ -90,8 +61,10 @@ int save_battery_ram(MemoryMap& map, const char* path) {
         length = size + SRTC_STATE_SIZE;
     }
     if (!map.rom_loaded || map.loaded_rom_path[0] == 0) return 0;
-    if (!write_file_safely(path, map.sram, length)) {
-        port_message(3, 5, "Could not save the battery RAM; the previous file was kept.");
+    if (!write_data_file(path, map.sram, length)) {
+        char text[PATH_PART_SIZE + 64];
+        std::snprintf(text, sizeof text, "Could not save the battery RAM; the previous file was kept: %s", path);
+        port_message(3, 5, text);
         cpu.sram_modified = 1;
         return 0;
     }

@@ -1,6 +1,7 @@
 // IPS patches: "PATCH", records of big-endian offset and size (or runs),
 // "EOF" and an optional truncation length; every write stays in the image.
 #include "core/ips_patch.h"
+#include "core/data_file.h"
 #include "core/frontend_hooks.h"
 #include <cstring>
 
@@ -63,7 +64,7 @@ void apply_ips_stream(MemoryMap& map, int header_dropped, int32_t* total, std::F
 }
 
 void apply_ips_patch(MemoryMap& map, int header_dropped, int32_t* total) {
-    std::FILE* patch = std::fopen(make_rom_filename(".ips"), "rb");
+    std::FILE* patch = open_data_file(make_rom_filename(".ips"));
     if (!patch) return;
     apply_ips_stream(map, header_dropped, total, patch);
     std::fclose(patch);

@@ -13,10 +13,10 @@
 #include "core/rom_interleave.h"
 #include "core/rom_pieces.h"
 #include "core/rom_zip.h"
+#include "core/data_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -60,11 +60,6 @@ bool ends_in_zip(const char* path) {
     return (tail[0] | 0x20) == 'z' && (tail[1] | 0x20) == 'i' && (tail[2] | 0x20) == 'p';
 }
 
-bool is_regular_file(std::FILE* file) {
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 void copy_loaded_path(MemoryMap& map, const char* path) {
     std::strncpy(map.loaded_rom_path, path, sizeof map.loaded_rom_path - 1);
     map.loaded_rom_path[sizeof map.loaded_rom_path - 1] = 0;
@@ -81,12 +76,9 @@ enum ReadStatus { READ_OK, READ_CANNOT_OPEN, READ_NOT_A_FILE };
 
 // A plain image or split series; every read is bounded by the image buffer.
 ReadStatus read_plain_series(MemoryMap& map, const char* path, PathParts& parts, int32_t* total, bool* oversized) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return READ_CANNOT_OPEN;
-    if (!is_regular_file(file)) {
-        std::fclose(file);
-        return READ_NOT_A_FILE;
-    }
+    DataFileStatus opened;
+    std::FILE* file = open_data_file(path, &opened);
+    if (!file) return opened == DATA_FILE_NOT_REGULAR ? READ_NOT_A_FILE : READ_CANNOT_OPEN;
     copy_loaded_path(map, path);
     map.copier_header_count = 0;
     uint32_t used = 0;
@@ -100,12 +92,8 @@ ReadStatus read_plain_series(MemoryMap& map, const char* path, PathParts& parts,
         if (used > ROM_READ_LIMIT - 1 || *oversized) break;
         if (!next_plain_piece(parts.name, parts.extension)) break;
         make_path(piece_path, parts.drive, parts.directory, parts.name, parts.extension);
-        file = std::fopen(piece_path, "rb");
+        file = open_data_file(piece_path);
         if (!file) break;
-        if (!is_regular_file(file)) {
-            std::fclose(file);
-            break;
-        }
     }
     *total = static_cast<int32_t>(used);
     return READ_OK;
@@ -216,7 +204,7 @@ int load_rom_file(MemoryMap& map, const char* path) {
             copy_loaded_path(map, rebuilt);
         } else {
             ReadStatus status = read_plain_series(map, rebuilt, parts, &total, &oversized);
-            if (status == READ_CANNOT_OPEN) return fail_load(map, nullptr);
+            if (status == READ_CANNOT_OPEN) return fail_load(map, "ROM image cannot be opened.");
             if (status == READ_NOT_A_FILE) return fail_load(map, "ROM image is not a regular file.");
         }
         if (oversized) port_message(3, 4, "ROM image is larger than 6 MB; the rest was ignored.");

@@ -1,6 +1,7 @@
 // load_rom_zip: picks the member ending in ".1" or else the largest one that
 // fits, reads it and the series members after it, never past the buffer.
 #include "core/rom_zip.h"
+#include "core/data_file.h"
 #include "core/frontend_hooks.h"
 #include "core/rom_pieces.h"
 #include <cstring>
@@ -67,6 +68,11 @@ int load_rom_zip(MemoryMap& map, const char* path, int32_t* total, uint32_t* hea
     *total = 0;
     *header_count = 0;
     ZipReader zip;
+    // minizip opens the archive itself: refuse a pipe or device beforehand.
+    if (check_data_file(path) == DATA_FILE_NOT_REGULAR) {
+        port_message(3, 4, "ROM image is not a regular file.");
+        return 0;
+    }
     zip.archive = unzOpen(path);
     if (!zip.archive) {
         port_message(3, 4, "Could not open the zip archive.");

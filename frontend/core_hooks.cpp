@@ -17,7 +17,12 @@
 // The result of make_rom_filename, overwritten by every call.
 char rom_filename_text[FILE_PATH_SIZE];
 
-void port_message(int, int, const char* text) { std::printf("%s\n", text); }
+LoadFailure load_failure;
+
+void port_message(int, int code, const char* text) {
+    std::printf("%s\n", text);
+    if (code == LOAD_FAILURE_CODE) copy_path(load_failure.reason, sizeof load_failure.reason, text);
+}
 
 struct KeyToPad {
     uint32_t key;

@@ -24,3 +24,13 @@ uint32_t joypad_word_for_keys(uint32_t keys, uint8_t layout);
 bool make_sram_path(char* out, unsigned size);
 void free_sdd1_packs(MemoryMap& map);
 int compare_sdd1_index_entries(const void* first, const void* second);
+
+// Core messages with this code tell why an image could not be loaded.
+constexpr int LOAD_FAILURE_CODE = 4;
+
+// The reason of the last load that failed, for the loading screen; the
+// loading code empties it before each load.
+struct LoadFailure {
+    char reason[256];
+};
+extern LoadFailure load_failure;

@@ -1,6 +1,7 @@
 // RGBA image operations: PNG decoding and encoding through LodePNG, creation,
 // the smoothing resize of the game previews, and the clipped blits.
 #include "frontend/image.h"
+#include "core/data_file.h"
 #include "frontend/platform.h"
 #include <lodepng.h>
 #include <cstdio>
@@ -9,7 +10,8 @@
 
 bool png_file_size(const char* file_name, int* width, int* height) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    FILE* file = std::fopen(file_name, "rb");
+    // Checked first, so LodePNG only ever opens a regular file.
+    FILE* file = open_data_file(file_name);
     if (!file) return false;
     uint8_t head[24];
     size_t got = std::fread(head, 1, sizeof head, file);

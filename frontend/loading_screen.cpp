@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-void show_loading_text(const char* text) {
-    std::printf("%s\n", text);
-    std::fflush(stdout);
+void draw_loading_text(const char* text) {
     if (frontend.loading_page) {
         draw_text(20, frontend.loading_text_y, static_cast<int>(std::strlen(text)), text, theme_colours.loading,
                   frontend.loading_page);
@@ -18,4 +16,10 @@ void show_loading_text(const char* text) {
         refresh_shown_page();
     }
     frontend.loading_text_y += 8;
+}
+
+void show_loading_text(const char* text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+    draw_loading_text(text);
 }

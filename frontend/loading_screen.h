@@ -3,3 +3,5 @@
 #pragma once
 
 void show_loading_text(const char* text);
+// Only the drawn line, for a text already printed.
+void draw_loading_text(const char* text);

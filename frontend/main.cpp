@@ -57,7 +57,18 @@ static void leave_program() {
     platform_shutdown();
 }
 
+static const char USAGE[] =
+    "Usage: kestrel [ROM]\n"
+    "Runs the Super NES game in ROM (.smc, .sfc, a zip archive or the first piece\n"
+    "of a split series) at once; without one, the menu opens.\n"
+    "Run it from the folder that is to hold its data: options/, sram/,\n"
+    "savestate/, screenshots/ and themes/ are kept there.\n";
+
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("%s", USAGE);
+        return 0;
+    }
     prepare_folders();
     load_start_options();
     video_init();
@@ -76,6 +87,9 @@ int main(int argc, char** argv) {
         copy_path(frontend.command_line_path, sizeof frontend.command_line_path, argv[1])) {
         frontend.from_command_line = 1;
         action = ACTION_LOAD;
+    } else if (argc > 1 && access(argv[1], F_OK) != 0) {
+        std::printf("No such ROM image: %s; opening the menu\n", argv[1]);
+        std::fflush(stdout);
     }
 
     for (;;) {

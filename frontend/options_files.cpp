@@ -1,6 +1,7 @@
 // The data files of the options folder: load, save and delete by folder, name
 // and extension, with the optional status message.
 #include "frontend/options.h"
+#include "core/data_file.h"
 #include "frontend/draw.h"
 #include "frontend/frontend_state.h"
 #include "frontend/menu_kit.h"
@@ -42,12 +43,28 @@ int load_data_file(const char* folder, const char* name, const char* extension, 
     if (show) show_file_message("Loading...");
     char path[FILE_PATH_SIZE];
     if (!make_data_file_path(path, sizeof path, folder, name, extension)) return 1;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_data_file(path);
     if (!f) return 1;
-    size_t got = std::fread(buffer, 1, length, f);
+    const bool record = buffer == &menu_options;
+    if (!record) {
+        size_t got = std::fread(buffer, 1, length, f);
+        (void)got;
+        std::fclose(f);
+        return 0;
+    }
+    // An option record is taken whole or not at all: a cut-off file (a full
+    // card, an interrupted copy) would set the missing bytes to whatever the
+    // record held, so it counts as missing and the caller's defaults apply.
+    MenuOptions whole;
+    size_t got = std::fread(&whole, 1, sizeof whole, f);
     std::fclose(f);
-    (void)got;
-    if (buffer == &menu_options) sanitise_menu_options(menu_options);
+    if (got < sizeof whole) {
+        std::printf("%s holds %u of the %u bytes of an option record; not used\n", path, (unsigned)got,
+                    (unsigned)sizeof whole);
+        return 1;
+    }
+    sanitise_menu_options(whole);
+    menu_options = whole;
     return 0;
 }
 
@@ -55,18 +72,10 @@ int save_data_file(const char* folder, const char* name, const char* extension, 
                    size_t length, int show) {
     if (show) show_file_message("Saving...");
     char path[FILE_PATH_SIZE];
-    char temporary[FILE_PATH_SIZE];
     if (!make_data_file_path(path, sizeof path, folder, name, extension)) return 1;
-    if (!format_path(temporary, sizeof temporary, "%s.tmp", path)) return 1;
-    // Written beside the file and renamed into place, so a failed write never
-    // leaves a cut-off option file.
-    FILE* f = std::fopen(temporary, "wb");
-    if (!f) return 1;
-    bool ok = std::fwrite(buffer, 1, length, f) == length;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temporary, path) != 0) {
-        std::remove(temporary);
-        std::printf("Failed to write %s\n", path);
+    // Never a cut-off option file: the old one stays until the new one is whole.
+    if (!write_data_file(path, static_cast<const uint8_t*>(buffer), length)) {
+        std::printf("Failed to write %s; the previous file was kept\n", path);
         sync();
         return 1;
     }

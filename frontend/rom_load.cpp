@@ -16,6 +16,7 @@
 #include "frontend/platform.h"
 #include "frontend/speed_hacks.h"
 #include "frontend/theme.h"
+#include <cstdio>
 #include <cstring>
 
 const char* command_line_file_name(const char* path) {
@@ -48,8 +49,31 @@ static void load_game_options() {
     if (load_data_file(options_dir, "menu", "opt", &menu_options, MENU_OPTIONS_SIZE, 0) != 0) set_default_settings();
 }
 
+// Loading texts start at column 20 and are clipped at column 300.
+constexpr int LOADING_LINE_CHARS = 35;
+
+// Draws a text cut at spaces into lines that fit the loading screen.
+static void draw_wrapped_loading_text(const char* text) {
+    while (*text) {
+        int length = (int)std::strlen(text);
+        int cut = length;
+        if (length > LOADING_LINE_CHARS) {
+            cut = LOADING_LINE_CHARS;
+            while (cut > 0 && text[cut] != ' ') cut--;
+            if (cut == 0) cut = LOADING_LINE_CHARS;
+        }
+        char line[LOADING_LINE_CHARS + 1];
+        std::snprintf(line, sizeof line, "%.*s", cut, text);
+        draw_loading_text(line);
+        text += cut;
+        while (*text == ' ') text++;
+    }
+}
+
 static bool fail_loading() {
     show_loading_text("Loading ROM...Failed");
+    // Why, on the screen too: the user may never see standard output.
+    if (load_failure.reason[0]) draw_wrapped_loading_text(load_failure.reason);
     show_loading_text("[Press a button to continue]");
     wait_for_key_press();
     reset_theme();
@@ -71,6 +95,7 @@ bool load_rom_image() {
     } else {
         named = format_path(path, sizeof path, "%s/%s", rom_dir, rom_file_name);
     }
+    load_failure.reason[0] = 0;
     begin_loading_screen();
     show_loading_text("Loading Rom...");
     show_loading_text(rom_file_name);

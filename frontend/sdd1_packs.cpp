@@ -2,6 +2,7 @@
 // the ROM image, read whole, the index sorted by key for the DMA lookup.
 #include "core/core_settings.h"
 #include "core/frontend_hooks.h"
+#include "core/data_file.h"
 #include "frontend/core_hooks.h"
 #include "frontend/frontend_state.h"
 #include "frontend/loading_screen.h"
@@ -84,7 +85,7 @@ void load_sdd1_packs() {
         memory.sdd1_pack_data_size = static_cast<uint32_t>(data_size);
     }
     if (patch_path[0]) {
-        FILE* patch = std::fopen(patch_path, "rb");
+        FILE* patch = open_data_file(patch_path);
         if (patch) std::fclose(patch);
     }
     if (memory.sdd1_pack_index && memory.sdd1_pack_count)

@@ -1,6 +1,7 @@
 // Themes: "themes/<name>.ini" names the colours (section "colors") and the
 // pictures (section "bitmaps") of the menus; a theme without its background
 // or bar is refused whole and the one in use stays.
+#include "core/data_file.h"
 #include "frontend/theme.h"
 #include "frontend/frontend_state.h"
 #include "frontend/menu_kit.h"
@@ -84,6 +85,8 @@ int load_theme(const char* name) {
     }
     if (!format_path(file, sizeof file, "%s/%s.ini", THEMES_FOLDER, name)) return -1;
     std::printf("Loading theme file from: %s\n", file);
+    // minIni opens the file by name: a pipe in its place would never answer.
+    if (check_data_file(file) == DATA_FILE_NOT_REGULAR) return -1;
     const int title = read_theme_colour(file, "text_title");
     const int focus = read_theme_colour(file, "text_focus");
     const int item = read_theme_colour(file, "text_item");

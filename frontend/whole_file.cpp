@@ -1,12 +1,13 @@
 // Reading a whole file into a new buffer, with its size beside it.
 #include "frontend/whole_file.h"
+#include "core/data_file.h"
 #include <cstdio>
 #include <cstdlib>
 
 WholeFile read_whole_file(const char* path, uint8_t** data, size_t* size) {
     *data = nullptr;
     *size = 0;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_data_file(path);
     if (!f) return WholeFile::NOT_OPENED;
     long length = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);

@@ -3,8 +3,13 @@
 # build/, then either starts the emulator or runs the whole test suite.
 #   scripts/kestrel.sh run [ROM]     build and start the emulator
 #   scripts/kestrel.sh test          build and run every test through CTest
+# The emulator runs in the folder the script was started from: a relative ROM
+# path is taken from there, and its data folders are made there.
+# KESTREL_BUILD_DIR names another build folder than build/ in the checkout.
 set -euo pipefail
+caller=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTREL_BUILD_DIR:-$root/build}
 cd "$root"
 mode=${1:-run}
 shift || true
@@ -21,15 +26,15 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
 
-if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)"
 
 case "$mode" in
-  run)  exec build/kestrel "$@" ;;
+  run)  cd "$caller" && exec "$build/kestrel" "$@" ;;
   # The window tests drive a real X server and can miss a key on a machine
   # under heavy load: what failed is run once more, on its own.
-  test) cd build && { ctest --output-on-failure -j"$(nproc)" || ctest --rerun-failed --output-on-failure; } ;;
+  test) cd "$build" && { ctest --output-on-failure -j"$(nproc)" || ctest --rerun-failed --output-on-failure; } ;;
   *)    echo "usage: $0 run [ROM] | test" >&2; exit 2 ;;
 esac

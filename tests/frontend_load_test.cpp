@@ -6,7 +6,9 @@
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/rom_load.h"
+#include "frontend/theme.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fixture.h"
 #include "tools/headless_platform.h"
 #include "tools/runner.h"
 #include <gtest/gtest.h>
@@ -133,6 +135,34 @@ TEST_F(RomLoad, FailedLoadWaitsForAKeyAndClearsTheCommandLine) {
     EXPECT_GE(scripted_polls, 200u);
     EXPECT_EQ(frontend.from_command_line, 0);
     EXPECT_EQ(headless.last_cpu_clock, 66);
+}
+
+TEST_F(RomLoad, AFailedLoadShowsTheLoadersReasonAboveTheKeyPrompt) {
+    scripted_polls = 0;
+    headless.menu_poll_hook = press_after_a_while;
+    const std::string tiny = dir + "/tiny.sfc";
+    FILE* f = std::fopen(tiny.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("far too small", f);
+    std::fclose(f);
+    std::string output;
+    EXPECT_FALSE(load_from_command_line(tiny, &output));
+    EXPECT_NE(output.find("ROM image is too small to be a cartridge."), std::string::npos) << output;
+    // Rows 45 and 53: "Loading Rom..." and the name; 61 the failure; then the
+    // reason cut to the screen's width, then the prompt.
+    const uint16_t* page = frontend.loading_page;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(shows_text(page, 20, 61, "Loading ROM...Failed", theme_colours.loading));
+    EXPECT_TRUE(shows_text(page, 20, 69, "ROM image is too small to be a", theme_colours.loading));
+    EXPECT_TRUE(shows_text(page, 20, 77, "cartridge.", theme_colours.loading));
+    EXPECT_TRUE(shows_text(page, 20, 85, "[Press a button to continue]", theme_colours.loading));
+}
+
+TEST_F(RomLoad, AnImageThatCannotBeOpenedSaysSoOnTheLoadingScreen) {
+    scripted_polls = 0;
+    headless.menu_poll_hook = press_after_a_while;
+    EXPECT_FALSE(load_from_command_line(dir + "/missing.sfc"));
+    EXPECT_TRUE(shows_text(frontend.loading_page, 20, 69, "ROM image cannot be opened.", theme_colours.loading));
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ TEST_F(LoaderBadInput, BatteryRamFilesOfEveryOddLength) {
         size_t kept = std::min<size_t>(length, 8192);
         for (size_t i = 0; i < 8192; ++i) ASSERT_EQ(memory.sram[i], i < kept ? 0x5C : 0x60) << length << " " << i;
     }
+    // A folder in the file's place is refused as a file that cannot be read.
     mkdir("folder.srm", 0755);
-    EXPECT_EQ(load_battery_ram(memory, "folder.srm"), 1);
+    EXPECT_EQ(load_battery_ram(memory, "folder.srm"), 0);
     EXPECT_EQ(memory.sram[0], 0x60);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,19 +61,18 @@ protected:
     std::string dir;
 };
 
-TEST_F(OptionFileDir, ShortFileChangesOnlyItsOwnBytes) {
-    uint8_t ten[10] = {0, 2, 0, 3, 0, 0, 0, 0, 0, 9};
-    write_file("menu.opt", ten, sizeof ten);
-    std::memset(&menu_options, 0, sizeof menu_options);
-    set_default_settings();
-    ASSERT_EQ(load_data_file(dir.c_str(), "menu", "opt", &menu_options, 64, 0), 0);
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(&menu_options);
-    EXPECT_EQ(b[0x00], 0);
-    EXPECT_EQ(b[0x01], 2);
-    EXPECT_EQ(b[0x03], 3);
-    EXPECT_EQ(b[0x09], 9);
-    EXPECT_EQ(b[0x0A], 0xFF);
-    EXPECT_EQ(b[0x2D], 100);
+TEST_F(OptionFileDir, ShortRecordFileCountsAsMissing) {
+    // 10 and 16 bytes, and one byte short: none is an option record.
+    for (size_t length : {size_t(10), size_t(16), size_t(63), size_t(0)}) {
+        std::vector<uint8_t> bytes(length, 0);
+        write_file("menu.opt", bytes.data(), bytes.size());
+        std::memset(&menu_options, 0, sizeof menu_options);
+        set_default_settings();
+        const MenuOptions before = menu_options;
+        EXPECT_EQ(load_data_file(dir.c_str(), "menu", "opt", &menu_options, 64, 0), 1) << length;
+        EXPECT_EQ(std::memcmp(&menu_options, &before, sizeof before), 0) << length;
+        EXPECT_EQ(menu_options.volume, 100) << length;
+    }
 }
 
 TEST_F(OptionFileDir, LoadedRecordIsBroughtIntoRange) {

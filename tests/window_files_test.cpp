@@ -2,6 +2,7 @@
 // asks before a file could be lost (deleting an image, battery RAM not saved
 // at exit) and the messages of the ROM browser's folder scan.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -196,4 +197,57 @@ TEST_F(WindowFiles, FolderScanMessagesStayOnScreenUntilAKey) {
     ASSERT_TRUE(wait_until(program, highlighted("Exit Application")));
     program.key("Control_L");
     EXPECT_EQ(program.wait_exit(10), 0);
+}
+
+TEST_F(WindowFiles, PipesInTheDataFilesPlacesDoNotStopTheProgramAndSigtermEndsIt) {
+    MenuWorkFolder folder;
+    for (const char* name : {"options/menu.opt", "options/romdir.opt", "options/config.ini"})
+        ASSERT_EQ(mkfifo((folder.path() + "/" + name).c_str(), 0666), 0) << name;
+    Program program(folder.path());
+    ASSERT_TRUE(program.find_window());
+    ASSERT_TRUE(wait_until(program, titled("Main Menu"))) << "the menu opens at once";
+    const std::string log = read_text_file(folder.path() + "/program.log");
+    EXPECT_NE(log.find("Not a regular file, not read: " + folder.path() + "/options/menu.opt"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Failed to load global options, so using defaults"), std::string::npos) << log;
+    EXPECT_EQ(output_of("xdotool getwindowname " + program.window()), "Kestrel\n");
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait_exit(10), 0) << "SIGTERM ends the program with the window open";
+}
+
+TEST_F(WindowFiles, APathThatNamesNoFileIsReportedAndTheMenuOpens) {
+    MenuWorkFolder folder;
+    Program program(folder.path(), {"no/such/Game.sfc"});
+    ASSERT_TRUE(program.find_window());
+    ASSERT_TRUE(wait_until(program, titled("Main Menu")));
+    const std::string log = read_text_file(folder.path() + "/program.log");
+    EXPECT_NE(log.find("No such ROM image: no/such/Game.sfc"), std::string::npos) << log;
+    kill(program.pid(), SIGINT);
+    EXPECT_EQ(program.wait_exit(10), 0) << "SIGINT ends it as well";
+}
+
+TEST_F(WindowFiles, TheScriptRunsAGameFromTheCallersFolder) {
+    MenuWorkFolder folder;
+    std::string rom = read_text_file(test_rom_path("window_picture.sfc"));
+    ASSERT_FALSE(rom.empty());
+    folder.write_file("caller/relative/path/Game.sfc", rom);
+    // Automatic saving: the stop request leaves the run writing the battery RAM.
+    set_default_settings();
+    menu_options.sound = 0;
+    menu_options.sram_saving = SAVING_AUTOMATIC;
+    folder.write_file("caller/options/menu.opt", std::string(reinterpret_cast<const char*>(&menu_options), 64));
+    setenv("KESTREL_BUILD_DIR", BUILD_DIR, 1);
+    Program program(folder.path() + "/caller", {"run", "relative/path/Game.sfc"}, SOURCE_DIR "/scripts/kestrel.sh");
+    ASSERT_TRUE(program.find_window());
+    const std::string log_path = folder.path() + "/caller/program.log";
+    for (int i = 0; i < 100 && read_text_file(log_path).find("Loading ROM...OK!") == std::string::npos; i++)
+        pause_ms(100);
+    EXPECT_NE(read_text_file(log_path).find("Loading ROM...OK!"), std::string::npos) << read_text_file(log_path);
+    pause_ms(1000);
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait_exit(10), 0);
+    unsetenv("KESTREL_BUILD_DIR");
+    for (const char* made : {"caller/options", "caller/sram", "caller/savestate"})
+        EXPECT_TRUE(folder.exists(made)) << made;
+    EXPECT_EQ(read_text_file(folder.path() + "/caller/sram/Game.srm").substr(0, 16), "KESTREL SRAM OK!");
 }

@@ -3,9 +3,42 @@
 #include "frontend/draw.h"
 #include "frontend/platform.h"
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Set from the signal handler; read by platform_quit_requested.
+volatile sig_atomic_t stop_signal_seen = 0;
+
+// Seconds the program has, after SIGINT or SIGTERM, to leave by its own way
+// (the run ends, the menu closes) before the alarm's default action ends it.
+constexpr unsigned STOP_GRACE_SECONDS = 5;
+
+void on_stop_signal(int signal_number) {
+    // A second request, or one while the program cannot get to its exit,
+    // ends it at once.
+    if (stop_signal_seen) _exit(128 + signal_number);
+    stop_signal_seen = 1;
+    alarm(STOP_GRACE_SECONDS);
+}
+
+// SDL turns these signals into a quit event that only an event poll sees; the
+// program's own handler works wherever the main thread is.
+void install_stop_signals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGALRM, SIG_DFL);
+}
+
+}  // namespace
 
 static void lock_surface(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -41,6 +74,8 @@ void video_init() {
         std::exit(-1);
     }
     std::atexit(SDL_Quit);
+    install_stop_signals();
+    SDL_WM_SetCaption("Kestrel", "Kestrel");
     SDL_Surface* s = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!s) {
         std::fprintf(stderr, "Couldn't set 320x240x16 video mode: %s\n", SDL_GetError());
@@ -122,7 +157,7 @@ uint32_t read_key_mask(int) {
     return mask;
 }
 
-bool platform_quit_requested() { return port_state.quit_requested != 0; }
+bool platform_quit_requested() { return port_state.quit_requested != 0 || stop_signal_seen != 0; }
 
 void platform_set_volume(int) {}
 void platform_set_cpu_clock(int) {}

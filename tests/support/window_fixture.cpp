@@ -89,7 +89,7 @@ void XServer::stop() {
     pid_ = -1;
 }
 
-Program::Program(const std::string& folder, const std::vector<std::string>& arguments) {
+Program::Program(const std::string& folder, const std::vector<std::string>& arguments, const char* executable) {
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -100,7 +100,7 @@ Program::Program(const std::string& folder, const std::vector<std::string>& argu
         argv.push_back(const_cast<char*>("kestrel"));
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(KESTREL_PATH, argv.data());
+        execv(executable, argv.data());
         _exit(127);
     }
 }

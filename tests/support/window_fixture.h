@@ -31,7 +31,9 @@ private:
 // The program, started in a working folder with its arguments, and its window.
 class Program {
 public:
-    explicit Program(const std::string& folder, const std::vector<std::string>& arguments = {});
+    // Runs the program (or another executable that starts it) in the folder.
+    explicit Program(const std::string& folder, const std::vector<std::string>& arguments = {},
+                     const char* executable = KESTREL_PATH);
     ~Program();
     bool find_window();
     // A key held for several menu polls (60 a second), even on a busy machine,
