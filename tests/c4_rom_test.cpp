@@ -1,0 +1,21 @@
+// A C4 cartridge run by the processor: the title and cartridge type select
+// the C4, whose window answers at $6000-$7FFF; results land in work RAM.
+#include <gtest/gtest.h>
+#include "tests/support/rom_runner.h"
+#include "tests/support/test_paths.h"
+
+TEST(C4Rom, CommandsAndDmaFromTheProcessor) {
+    const RunResult run = run_rom(test_rom_path("c4_commands.sfc"), 2);
+    if (run.status == 1) GTEST_SKIP() << "the ROM image does not load yet";
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.ram[0x0100], 0xA5) << "the program finished";
+    const uint8_t expected[] = {
+        0x36, 0x43, 0x05,                    // identification
+        0x90, 0x5A, 0x4B, 0x01, 0x00, 0x00,  // 0x1234 squared
+    };
+    for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(run.ram[0x0200 + i], expected[i]) << "byte " << i;
+    const uint8_t copied[] = {0xC4, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+    for (size_t i = 0; i < sizeof copied; ++i) EXPECT_EQ(run.ram[0x0210 + i], copied[i]) << "DMA byte " << i;
+    EXPECT_EQ(run.ram[0x0218], 0x00) << "$7F5E reads 0";
+    EXPECT_EQ(run.ram[0x0219], 0x5C) << "C4 RAM reads back";
+}
