@@ -35,24 +35,14 @@ int32_t truncating_divide(int32_t numerator, int32_t denominator) {
 
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
-}  // namespace
+// The point of c4_state rotated about X, then Y, then Z, with z in place of
+// its Z; also the depth after the first two rotations.
+struct Rotated {
+    int32_t x, y, depth;
+};
 
-void c4_transform_scaled() {
-    const int32_t x = c4_state.point_x, y = c4_state.point_y, z = c4_state.point_z;
-    const SinCos rx = angle_lookup(c4_state.angle_x);
-    const SinCos ry = angle_lookup(c4_state.angle_y);
-    const SinCos rz = angle_lookup(c4_state.angle_z);
-    const int32_t y1 = rotate_term(y, rx.cos, -z, rx.sin);
-    const int32_t z1 = rotate_term(y, rx.sin, z, rx.cos);
-    const int32_t x1 = rotate_term(x, ry.cos, z1, ry.sin);
-    const int32_t x2 = rotate_term(x1, rz.cos, -y1, rz.sin);
-    const int32_t y2 = rotate_term(x1, rz.sin, y1, rz.cos);
-    c4_state.vector_x = static_cast<int16_t>(fixed(x2, c4_state.scale) / 256);
-    c4_state.vector_y = static_cast<int16_t>(fixed(y2, c4_state.scale) / 256);
-}
-
-void c4_transform_projected() {
-    const int32_t x = c4_state.point_x, y = c4_state.point_y, z = c4_state.point_z - 149;
+Rotated rotate_point(int32_t z) {
+    const int32_t x = c4_state.point_x, y = c4_state.point_y;
     const SinCos rx = angle_lookup(c4_state.angle_x);
     const SinCos ry = angle_lookup(c4_state.angle_y);
     const SinCos rz = angle_lookup(c4_state.angle_z);
@@ -60,12 +50,23 @@ void c4_transform_projected() {
     const int32_t z1 = rotate_term(y, rx.sin, z, rx.cos);
     const int32_t x1 = rotate_term(x, ry.cos, z1, ry.sin);
     const int32_t z2 = rotate_term(-x, ry.sin, z1, ry.cos);
-    const int32_t w = fixed(z2 + 149, 144);
-    const int32_t x2 = rotate_term(x1, rz.cos, -y1, rz.sin);
-    const int32_t y2 = rotate_term(x1, rz.sin, y1, rz.cos);
+    return {rotate_term(x1, rz.cos, -y1, rz.sin), rotate_term(x1, rz.sin, y1, rz.cos), z2};
+}
+
+}  // namespace
+
+void c4_transform_scaled() {
+    const Rotated r = rotate_point(c4_state.point_z);
+    c4_state.vector_x = static_cast<int16_t>(fixed(r.x, c4_state.scale) / 256);
+    c4_state.vector_y = static_cast<int16_t>(fixed(r.y, c4_state.scale) / 256);
+}
+
+void c4_transform_projected() {
+    const Rotated r = rotate_point(c4_state.point_z - 149);
+    const int32_t w = fixed(r.depth + 149, 144);
     // A point on the eye plane (w = 0) projects to 0 instead of dividing by zero.
-    c4_state.vector_x = static_cast<int16_t>(truncating_divide(fixed(fixed(x2, c4_state.scale), 149), w));
-    c4_state.vector_y = static_cast<int16_t>(truncating_divide(fixed(fixed(y2, c4_state.scale), 149), w));
+    c4_state.vector_x = static_cast<int16_t>(truncating_divide(fixed(fixed(r.x, c4_state.scale), 149), w));
+    c4_state.vector_y = static_cast<int16_t>(truncating_divide(fixed(fixed(r.y, c4_state.scale), 149), w));
 }
 
 C4Line c4_line_setup(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
