@@ -37,6 +37,8 @@ struct RunLoopState {
     ClockPacer clock;
     // The battery-RAM file of the game being run, named at loading.
     char sram_path[1024];
+    // One frame of sound when no device takes it.
+    int16_t mix_slot[2 * 44100 / 50];
 };
 
 extern FrontendState frontend;

@@ -14,6 +14,7 @@
 #include "frontend/theme.h"
 #include "picture/picture.h"
 #include "picture/ppu_state.h"
+#include "sound/dsp_register_map.h"
 #include "sound/sound_unit.h"
 #include <cstdio>
 #include <ctime>
@@ -89,9 +90,7 @@ void prepare_run() {
     if (!init_renderer()) std::printf("%s\n", "Erk!");
 }
 
-// With the sound option on, the sound settings of the run; the sound device
-// that would pace the run is not part of this build, so the run is paced by
-// the clock instead.
+// With the sound option on, the sound settings of the run.
 void set_up_sound(uint32_t rate, uint8_t stereo) {
     settings.fast_sound_core = menu_options.fast_emulation;
     uint32_t fps = settings.pal_timing ? 50 : 60;
@@ -101,9 +100,10 @@ void set_up_sound(uint32_t rate, uint8_t stereo) {
     settings.stereo = stereo;
     frontend.samples_per_frame = rate / fps * (settings.stereo ? 2 : 1);
     sound_settings.playback_rate = settings.sample_rate;
-    sound_settings.stereo = settings.stereo;
+    sound_set_stereo(settings.stereo);
     sound_set_playback_rate(rate);
-    sound_settings.mute = 0;
+    // A game that muted itself through FLG stays muted.
+    sound_settings.mute = flg_mute(apu.dsp_registers[DSP_FLG]);
 }
 
 void set_sound_off() {
@@ -116,21 +116,26 @@ static void prepare_sound() {
     set_up_sound(sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0],
                  menu_options.stereo);
     platform_set_volume(menu_options.volume);
-    std::printf("%s\n", "No sound device, so the game is paced by the clock");
 }
 
-static void run_clock_paced() {
+// Sound, when on, is mixed after every frame into a slot that no device plays.
+static void run_one_frame(int16_t* slot) {
+    run_frame();
+    if (slot) sound_mix_samples(slot, static_cast<int>(frontend.samples_per_frame));
+}
+
+static void run_clock_paced(int16_t* slot) {
     ClockPacer& pacer = run_loop.clock;
     clock_pacer_start(pacer, settings.pal_timing ? 50 : 60);
-    set_sound_off();
+    if (!slot) set_sound_off();
     for (;;) {
         int count = clock_pacer_due(pacer, static_cast<uint32_t>(std::clock()), menu_options.frame_skip,
                                     frontend.fps_text, sizeof frontend.fps_text);
         if (count <= 0) continue;
         ppu_render.render_this_frame = 0;
-        for (int i = 1; i < count; ++i) run_frame();
+        for (int i = 1; i < count; ++i) run_one_frame(slot);
         ppu_render.render_this_frame = 1;
-        run_frame();
+        run_one_frame(slot);
         pacer.drawn += 1;
         if (frontend.quit_to_menu) {
             frontend.quit_to_menu = 0;
@@ -154,8 +159,9 @@ void leave_run() {
 }
 
 void run_game() {
+    static_assert(sizeof run_loop.mix_slot / sizeof run_loop.mix_slot[0] >= 2 * 44100 / 50, "one frame of sound");
     prepare_run();
     if (menu_options.sound) prepare_sound();
-    run_clock_paced();
+    run_clock_paced(menu_options.sound ? run_loop.mix_slot : nullptr);
     leave_run();
 }

@@ -36,10 +36,14 @@ struct ApuState {
     uint8_t timer_enabled[3];
 };
 
+// Set by the front-end before each run (FLG bit 6 also sets and clears mute);
+// the voice engine reads it.
 struct SoundSettings {
-    uint32_t playback_rate;
-    uint8_t stereo;
-    uint8_t mute;
+    uint32_t playback_rate;  // output rate in Hz, 0 until set
+    uint8_t stereo;          // 1: interleaved left/right output
+    uint8_t mute;            // 1: the mixer writes silence
+    uint32_t noise_lfsr;     // noise generator shared by all noise voices
+    uint32_t pitch_factor;   // 2^27 / playback_rate
 };
 
 extern SpcCpuState spc;
@@ -50,8 +54,15 @@ int apu_init();
 void apu_reset();
 void sound_init();
 void sound_reset(int full);
+// Mixes one frame: count signed 16-bit values (samples in mono, left/right
+// pairs x 2 in stereo) at buffer + offset.
+void sound_mix(int16_t* buffer, int count, int offset);
 void sound_mix_samples(int16_t* buffer, int count);
+// Re-derives every rate-dependent table and step for the output rate.
 void sound_set_playback_rate(uint32_t rate);
+// Sets mono or stereo output; a change re-derives the volumes from the
+// register file, since mono averages the left and right registers.
+void sound_set_stereo(uint8_t stereo);
 
 // Catch the sound processor up on the master-cycle clock: to just past target
 // (the per-instruction, per-line and DMA form), or while it is below target

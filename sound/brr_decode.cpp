@@ -1,0 +1,73 @@
+// BRR sample decoding: one 9-byte block (header and 16 four-bit samples)
+// into the voice's 16 decoded samples, with the four prediction filters.
+#include "sound/sound_unit.h"
+#include "sound/sound_voice.h"
+
+namespace {
+
+constexpr uint32_t LAST_BLOCK_ADDRESS = 0xFFF6;
+
+int32_t as_16_bits(int32_t x) { return static_cast<int16_t>(x); }
+
+// Sums in unsigned 32 bits: game data can drive filters 2 and 3 past the
+// signed range, and the carried value then wraps instead of overflowing.
+int32_t wrap_sum(uint32_t x) { return static_cast<int32_t>(x); }
+
+}  // namespace
+
+void sound_decode_brr_block(int v) {
+    SoundVoice& voice = sound_state.voices[v];
+    if (voice.sample_address > LAST_BLOCK_ADDRESS) {
+        // Past the end of sound RAM: silence that ends the sample.
+        for (int16_t& s : voice.block) s = 0;
+        voice.block_end = 1;
+        voice.loop_flag = 0;
+        return;
+    }
+    const uint8_t* data = spc.sound_ram + voice.sample_address;
+    const uint8_t header = data[0];
+    voice.block_end = header & 1;
+    if (voice.block_end) voice.loop_flag = (header >> 1) & 1;
+    const int filter = (header >> 2) & 3;
+    const int shift = header >> 4;
+
+    int32_t p1 = voice.brr_prev1;
+    int32_t p2 = voice.brr_prev2;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t byte = data[1 + (i >> 1)];
+        const int8_t nibble = static_cast<int8_t>((i & 1 ? byte << 4 : byte) & 0xF0);
+        const int32_t n = (nibble >> 4) * (1 << shift);
+        const int32_t b = as_16_bits(p2);
+        int32_t s;
+        switch (filter) {
+        case 0:
+            s = as_16_bits(n);
+            break;
+        case 1: {
+            const int32_t a = as_16_bits(p1);
+            s = as_16_bits(n + a - (a >> 4));
+            break;
+        }
+        case 2: {
+            const int32_t q = p1 & ~3;
+            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 5) -
+                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 4));
+            break;
+        }
+        default: {
+            const int32_t q = p1 & ~3;
+            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 3) -
+                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(as_16_bits(p1) >> 6) -
+                         static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 3) + static_cast<uint32_t>(b >> 4));
+            break;
+        }
+        }
+        voice.block[i] = static_cast<int16_t>(s);
+        // Filters 2 and 3 carry the full result into the next sample.
+        p2 = p1;
+        p1 = s;
+    }
+    voice.brr_prev1 = p1;
+    voice.brr_prev2 = p2;
+    voice.sample_address += 9;
+}

@@ -1,0 +1,320 @@
+// The voice engine's frame mix: each sounding voice in turn over the whole
+// frame (envelope, position step, BRR blocks, noise, pitch modulation), then
+// the output stage with echo, master volumes and clipping.
+#include "sound/dsp_register_map.h"
+#include "sound/rate_tables.h"
+#include "sound/sound_unit.h"
+#include "sound/sound_voice.h"
+#include <cstring>
+
+SoundSettings sound_settings;
+SoundState sound_state;
+int32_t mix_buffer[MIX_BUFFER_VALUES];
+int32_t echo_input[MIX_BUFFER_VALUES];
+int32_t pitch_mod_buffer[MIX_BUFFER_VALUES];
+int32_t echo_buffer[ECHO_BUFFER_ENTRIES];
+int32_t fir_coefficients[8];
+int32_t fir_history[16];
+uint32_t fir_history_index;
+
+namespace {
+
+constexpr int32_t ATTACK_TOP = 125;
+constexpr int32_t BENT_KNEE = 94;
+constexpr int32_t HALF_LEVEL = 0x7F0000;  // about half a level in the 8.24 envelope
+
+uint32_t sustain_step(const SoundVoice& voice) {
+    if (!sound_settings.playback_rate || voice.sustain_time == -1 || voice.sustain_time == 0) return 0;
+    return sustain_table[voice.sustain_rate][ENV_SUSTAIN];
+}
+
+uint32_t decay_step(const SoundVoice& voice) {
+    if (!sound_settings.playback_rate || voice.decay_time == -1 || voice.decay_time == 0) return 0;
+    return decay_table[voice.decay_rate][ENV_DECAY];
+}
+
+// k times x255/256 on the fine level.
+void exponential_ticks(SoundVoice& voice, uint32_t k) {
+    for (uint32_t i = 0; i < k; ++i) voice.envelope_fine = (voice.envelope_fine >> 8) * 255;
+    voice.envelope_level = voice.envelope_fine >> 24;
+}
+
+void linear_level(SoundVoice& voice, int32_t level) {
+    voice.envelope_level = level;
+    voice.envelope_fine = envelope_fine_of(level);
+}
+
+// k envelope ticks by the voice's state; false when the voice fell silent.
+bool envelope_ticks(int v, SoundVoice& voice, uint32_t k) {
+    const int32_t rise = static_cast<int32_t>(2 * k);
+    switch (voice.state) {
+    case ENV_ATTACK:
+        linear_level(voice, voice.envelope_level + rise);
+        if (voice.envelope_level > ATTACK_TOP) {
+            linear_level(voice, 127);
+            if (voice.sustain_level == 8) {
+                voice.state = ENV_SUSTAIN;
+                voice.envelope_target = 0;
+                voice.envelope_step = sustain_step(voice);
+            } else {
+                voice.state = ENV_DECAY;
+                voice.envelope_target = static_cast<int16_t>(static_cast<int32_t>(voice.sustain_level * 127) >> 3);
+                voice.envelope_step = decay_step(voice);
+            }
+        }
+        break;
+    case ENV_DECAY:
+        exponential_ticks(voice, k);
+        if (voice.envelope_level > voice.envelope_target) break;
+        if (voice.envelope_level <= 0) {
+            sound_voice_fall_silent(v);
+            return false;
+        }
+        voice.state = ENV_SUSTAIN;
+        voice.envelope_target = 0;
+        voice.envelope_step = sustain_step(voice);
+        break;
+    case ENV_SUSTAIN:
+    case ENV_EXP_DECREASE:
+        exponential_ticks(voice, k);
+        if (voice.envelope_level <= 0) {
+            sound_voice_fall_silent(v);
+            return false;
+        }
+        break;
+    case ENV_RELEASE:
+        voice.envelope_fine -= static_cast<int32_t>(k) * HALF_LEVEL;
+        voice.envelope_level = voice.envelope_fine >> 24;
+        if (voice.envelope_level <= 0) {
+            sound_voice_fall_silent(v);
+            return false;
+        }
+        break;
+    case ENV_DIRECT:
+        voice.envelope_target = 0;
+        voice.envelope_step = 0;
+        return true;
+    case ENV_LINEAR_INCREASE:
+        linear_level(voice, voice.envelope_level + rise);
+        if (voice.envelope_level > ATTACK_TOP) {
+            linear_level(voice, 127);
+            voice.state = voice.mode = ENV_DIRECT;
+        }
+        break;
+    case ENV_BENT_INCREASE:
+        if (voice.envelope_level <= BENT_KNEE) {
+            linear_level(voice, voice.envelope_level + rise);
+        } else {
+            voice.envelope_fine += static_cast<int32_t>(k) * HALF_LEVEL;
+            voice.envelope_level = voice.envelope_fine >> 24;
+        }
+        if (voice.envelope_level > ATTACK_TOP) {
+            linear_level(voice, 127);
+            voice.state = voice.mode = ENV_DIRECT;
+        }
+        break;
+    case ENV_LINEAR_DECREASE:
+        linear_level(voice, voice.envelope_level - rise);
+        if (voice.envelope_level <= 0) {
+            sound_voice_fall_silent(v);
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    sound_voice_scale_volumes(voice);
+    return true;
+}
+
+uint32_t loop_address(const SoundVoice& voice) {
+    const uint32_t entry = (apu.dsp_registers[DSP_DIR] * 256u + voice.srcn * 4u) & 0xFFFF;
+    return spc.sound_ram[entry + 2] | spc.sound_ram[entry + 3] << 8;
+}
+
+void advance_noise(SoundVoice& voice, uint32_t n) {
+    uint32_t s = sound_settings.noise_lfsr;
+    for (uint32_t i = 0; i < n; ++i) s = (s << 1) ^ (s & 0x40000000 ? 0x40001u : 0u);
+    sound_settings.noise_lfsr = s;
+    // The low 15 bits, sign-extended.
+    voice.current_sample = static_cast<int16_t>(static_cast<int32_t>(s << 17) >> 17);
+}
+
+// n whole samples onward; false when the voice fell silent.
+bool advance_position(int v, SoundVoice& voice, uint32_t n) {
+    voice.block_index += n;
+    voice.current_sample = voice.next_sample;
+    if (voice.block_index <= 15) {
+        voice.next_sample = voice.block[voice.block_index];
+    } else if (voice.block_index > BLOCK_INDEX_ENDED - 1) {
+        // The one-shot sample ended at an earlier step.
+        sound_voice_fall_silent(v);
+        return false;
+    } else {
+        for (;;) {
+            voice.block_index -= 16;
+            if (voice.block_end) {
+                if (!voice.loop_flag) {
+                    voice.next_sample = voice.current_sample;
+                    voice.block_index = BLOCK_INDEX_ENDED;
+                    break;
+                }
+                voice.block_end = 0;
+                voice.sample_address = loop_address(voice);
+                apu.dsp_registers[DSP_ENDX] |= static_cast<uint8_t>(1u << v);
+            }
+            sound_decode_brr_block(v);
+            if (voice.block_index <= 15) {
+                voice.next_sample = voice.block[voice.block_index];
+                break;
+            }
+        }
+    }
+    if (voice.noise) advance_noise(voice, n);
+    return true;
+}
+
+void start_sample(int v, SoundVoice& voice) {
+    sound_decode_brr_block(v);
+    voice.current_sample = voice.block[0];
+    // Steps of 16 samples or more still start inside the first block.
+    uint32_t index = voice.step < 0x10000 ? 1 : voice.step >> 16;
+    if (index > 15) index = 15;
+    voice.block_index = index;
+    voice.next_sample = voice.block[index];
+    voice.needs_decode = 0;
+}
+
+template <bool Stereo>
+void mix_voice(int v, int pairs, uint32_t modulation_bits) {
+    SoundVoice& voice = sound_state.voices[v];
+    if (voice.needs_decode) start_sample(v, voice);
+    const bool modulated = (modulation_bits >> v) & 1;
+    const bool modulates = (modulation_bits >> (v + 1)) & 1;
+    int32_t* const echo = voice.echo_target;
+    for (int j = 0; j < pairs; ++j) {
+        uint32_t step = voice.step;
+        if (modulated)
+            step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
+
+        voice.envelope_counter += voice.envelope_step;
+        if (voice.envelope_counter > 0xFFFF) {
+            const uint32_t k = voice.envelope_counter >> 16;
+            voice.envelope_counter &= 0xFFFF;
+            if (!envelope_ticks(v, voice, k)) return;
+        }
+
+        voice.position_fraction += step;
+        if (voice.position_fraction > 0xFFFF) {
+            const uint32_t n = voice.position_fraction >> 16;
+            voice.position_fraction &= 0xFFFF;
+            if (!advance_position(v, voice, n)) return;
+        }
+
+        const int32_t sample = voice.current_sample;
+        const int32_t left = sample * voice.scaled_left / 128;
+        if (modulates) pitch_mod_buffer[j] = sample * voice.envelope_level;
+        if (Stereo) {
+            const int32_t right = sample * voice.scaled_right / 128;
+            mix_buffer[2 * j] += left;
+            mix_buffer[2 * j + 1] += right;
+            if (echo) {
+                echo[2 * j] += left;
+                echo[2 * j + 1] += right;
+            }
+        } else {
+            mix_buffer[j] += left;
+            if (echo) echo[j] += left;
+        }
+    }
+}
+
+// At most one work buffer of values.
+void mix_chunk(int16_t* out, int values) {
+    const bool stereo = sound_settings.stereo != 0;
+    const int pairs = stereo ? values / 2 : values;
+    const int used = stereo ? pairs * 2 : pairs;
+    std::memset(mix_buffer, 0, sizeof(int32_t) * static_cast<size_t>(used));
+    if (sound_state.echo_on) std::memset(echo_input, 0, sizeof(int32_t) * static_cast<size_t>(used));
+    // Noise voices are never pitch-modulated.
+    const uint32_t modulation_bits = sound_state.pitch_mod_bits & ~static_cast<uint32_t>(apu.dsp_registers[DSP_NON]);
+    for (int v = 0; v < 8; ++v) {
+        if (sound_state.voices[v].state == ENV_SILENT) continue;
+        if (stereo)
+            mix_voice<true>(v, pairs, modulation_bits);
+        else
+            mix_voice<false>(v, pairs, modulation_bits);
+    }
+    sound_output_stage(out, pairs);
+    if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value
+}
+
+}  // namespace
+
+void sound_init() {
+    sound_settings.playback_rate = 0;
+    sound_settings.stereo = 0;
+    sound_reset(1);
+    sound_settings.mute = 1;
+}
+
+void sound_reset(int full) {
+    SoundState& s = sound_state;
+    for (SoundVoice& voice : s.voices) {
+        // The sample position, BRR history and echo target are kept.
+        voice.state = voice.mode = ENV_SILENT;
+        voice.noise = 0;
+        voice.volume_left = voice.volume_right = 0;
+        voice.frequency = 0;
+        voice.position_fraction = 0;
+        voice.loop_flag = 0;
+        voice.envelope_target = 0;
+        voice.envelope_counter = 0;
+        voice.envelope_step = 0;
+        voice.envelope_level = 0;
+        voice.envelope_fine = 0;
+        voice.scaled_left = voice.scaled_right = 0;
+        voice.attack_time = voice.decay_time = voice.sustain_time = 0;
+        voice.sustain_level = 0;
+        voice.attack_rate = voice.decay_rate = voice.sustain_rate = 0;
+    }
+    s.echo_position = 0;
+    s.echo_feedback = 0;
+    static constexpr int32_t fir_reset[8] = {127, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(fir_coefficients, fir_reset, sizeof fir_coefficients);
+    s.echo_length = 1;
+    sound_settings.mute = 1;
+    sound_settings.noise_lfsr = 1;
+    if (full) {
+        s.echo_volume_left = s.echo_volume_right = 0;
+        s.echo_on = 0;
+        s.echo_writes_enabled = 0;
+        s.echo_enable_bits = 0;
+        s.pitch_mod_bits = 0;
+        // The machine reset also switches echo off for every voice and drops
+        // key-ons still waiting from before it.
+        for (SoundVoice& voice : s.voices) voice.echo_target = nullptr;
+        dsp_key_on.kon_deferred = 0;
+        dsp_key_on.kon_deferred_new = 0;
+    }
+    s.master_volume_left = s.master_volume_right = 127;
+    s.fir_is_trivial = 1;
+}
+
+void sound_mix(int16_t* buffer, int count, int offset) {
+    if (!buffer || count <= 0) return;
+    int16_t* out = buffer + offset;
+    if (sound_settings.mute || !spc.sound_ram) {
+        std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
+        return;
+    }
+    // The work buffers hold one frame; a longer request is mixed in pieces.
+    while (count > 0) {
+        const int values = count < MIX_BUFFER_VALUES ? count : MIX_BUFFER_VALUES;
+        mix_chunk(out, values);
+        out += values;
+        count -= values;
+    }
+}
+
+void sound_mix_samples(int16_t* buffer, int count) { sound_mix(buffer, count, 0); }

@@ -1,0 +1,96 @@
+// The mixer's output stage: the echo delay line with its 8-tap FIR filter and
+// feedback, then master and echo volumes, division by 128 and clipping.
+#include "sound/sound_unit.h"
+#include "sound/sound_voice.h"
+
+namespace {
+
+int16_t clip(int64_t x) {
+    if (x > 32767) return 32767;
+    if (x < -32768) return -32768;
+    return static_cast<int16_t>(x);
+}
+
+// Echo values from unusual game data (strong feedback through a loud filter)
+// leave the 32-bit range: products are taken in 64 bits and what is stored
+// back wraps to 32.
+int32_t wrap32(int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))); }
+
+// The filter over the echo entry e; history taps are tap_distance apart.
+template <int HistoryMask, int TapDistance>
+int32_t fir_filter(int32_t e, uint32_t h) {
+    fir_history[h & HistoryMask] = e;
+    int64_t sum = static_cast<int64_t>(fir_coefficients[0]) * e;
+    for (int n = 1; n < 8; ++n)
+        sum += static_cast<int64_t>(fir_coefficients[n]) * fir_history[(h - static_cast<uint32_t>(n * TapDistance)) & HistoryMask];
+    return wrap32(sum / 128);
+}
+
+void dry_output(int16_t* out, int pairs, bool stereo) {
+    const int32_t left = sound_state.master_volume_left;
+    const int32_t right = sound_state.master_volume_right;
+    if (stereo) {
+        for (int j = 0; j < pairs; ++j) {
+            out[2 * j] = clip(static_cast<int64_t>(left) * mix_buffer[2 * j] / 128);
+            out[2 * j + 1] = clip(static_cast<int64_t>(right) * mix_buffer[2 * j + 1] / 128);
+        }
+    } else {
+        for (int j = 0; j < pairs; ++j) out[j] = clip(static_cast<int64_t>(left) * mix_buffer[j] / 128);
+    }
+}
+
+// Both channels take the echo from the left entry of each stored pair.
+void echo_output_stereo(int16_t* out, int pairs) {
+    SoundState& s = sound_state;
+    const uint32_t length = s.echo_length;
+    uint32_t pos = s.echo_position & ~1u;  // even: a mono run may have left it odd
+    if (pos >= length) pos = 0;
+    const bool trivial = s.fir_is_trivial;
+    for (int j = 0; j < pairs; ++j) {
+        const int32_t e = echo_buffer[pos];
+        const int32_t f = trivial ? e : fir_filter<15, 2>(e, fir_history_index + static_cast<uint32_t>(j));
+        const int64_t fb = static_cast<int64_t>(s.echo_feedback) * f / 128;
+        echo_buffer[pos] = wrap32(echo_input[2 * j] + fb);
+        echo_buffer[pos + 1] = wrap32(echo_input[2 * j + 1] + fb);
+        pos += 2;
+        if (pos >= length) pos = 0;
+        out[2 * j] = clip((static_cast<int64_t>(s.master_volume_left) * mix_buffer[2 * j] +
+                           static_cast<int64_t>(s.echo_volume_left) * f) / 128);
+        out[2 * j + 1] = clip((static_cast<int64_t>(s.master_volume_right) * mix_buffer[2 * j + 1] +
+                               static_cast<int64_t>(s.echo_volume_right) * f) / 128);
+    }
+    s.echo_position = pos;
+    if (!trivial) fir_history_index += static_cast<uint32_t>(pairs);
+}
+
+void echo_output_mono(int16_t* out, int samples) {
+    SoundState& s = sound_state;
+    const uint32_t length = s.echo_length;
+    uint32_t pos = s.echo_position;
+    if (pos >= length) pos = 0;
+    const bool trivial = s.fir_is_trivial;
+    for (int j = 0; j < samples; ++j) {
+        const int32_t e = echo_buffer[pos];
+        const int32_t f = trivial ? e : fir_filter<7, 1>(e, fir_history_index + static_cast<uint32_t>(j));
+        const int64_t fb = static_cast<int64_t>(s.echo_feedback) * f / 128;
+        echo_buffer[pos] = wrap32(echo_input[j] + fb);
+        pos += 1;
+        if (pos >= length) pos = 0;
+        out[j] = clip((static_cast<int64_t>(s.master_volume_left) * mix_buffer[j] +
+                       static_cast<int64_t>(s.echo_volume_left) * f) / 128);
+    }
+    s.echo_position = pos;
+    if (!trivial) fir_history_index += static_cast<uint32_t>(samples);
+}
+
+}  // namespace
+
+void sound_output_stage(int16_t* out, int pairs) {
+    const bool stereo = sound_settings.stereo != 0;
+    if (!sound_state.echo_on || sound_state.echo_length == 0)
+        dry_output(out, pairs, stereo);
+    else if (stereo)
+        echo_output_stereo(out, pairs);
+    else
+        echo_output_mono(out, pairs);
+}
