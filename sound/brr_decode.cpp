@@ -13,6 +13,37 @@ int32_t as_16_bits(int32_t x) { return static_cast<int16_t>(x); }
 // signed range, and the carried value then wraps instead of overflowing.
 int32_t wrap_sum(uint32_t x) { return static_cast<int32_t>(x); }
 
+// The 16 samples of one block with one filter; p1 and p2 carry across.
+template <int Filter>
+void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& p1, int32_t& p2) {
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t byte = bytes[i >> 1];
+        const int8_t nibble = static_cast<int8_t>((i & 1 ? byte << 4 : byte) & 0xF0);
+        const int32_t n = (nibble >> 4) * (1 << shift);
+        const int32_t b = as_16_bits(p2);
+        int32_t s;
+        if (Filter == 0) {
+            s = as_16_bits(n);
+        } else if (Filter == 1) {
+            const int32_t a = as_16_bits(p1);
+            s = as_16_bits(n + a - (a >> 4));
+        } else if (Filter == 2) {
+            const int32_t q = p1 & ~3;
+            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 5) -
+                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 4));
+        } else {
+            const int32_t q = p1 & ~3;
+            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 3) -
+                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(as_16_bits(p1) >> 6) -
+                         static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 3) + static_cast<uint32_t>(b >> 4));
+        }
+        voice.block[i] = static_cast<int16_t>(s);
+        // Filters 2 and 3 carry the full result into the next sample.
+        p2 = p1;
+        p1 = s;
+    }
+}
+
 }  // namespace
 
 void sound_decode_brr_block(int v) {
@@ -33,39 +64,11 @@ void sound_decode_brr_block(int v) {
 
     int32_t p1 = voice.brr_prev1;
     int32_t p2 = voice.brr_prev2;
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t byte = data[1 + (i >> 1)];
-        const int8_t nibble = static_cast<int8_t>((i & 1 ? byte << 4 : byte) & 0xF0);
-        const int32_t n = (nibble >> 4) * (1 << shift);
-        const int32_t b = as_16_bits(p2);
-        int32_t s;
-        switch (filter) {
-        case 0:
-            s = as_16_bits(n);
-            break;
-        case 1: {
-            const int32_t a = as_16_bits(p1);
-            s = as_16_bits(n + a - (a >> 4));
-            break;
-        }
-        case 2: {
-            const int32_t q = p1 & ~3;
-            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 5) -
-                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 4));
-            break;
-        }
-        default: {
-            const int32_t q = p1 & ~3;
-            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 3) -
-                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(as_16_bits(p1) >> 6) -
-                         static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 3) + static_cast<uint32_t>(b >> 4));
-            break;
-        }
-        }
-        voice.block[i] = static_cast<int16_t>(s);
-        // Filters 2 and 3 carry the full result into the next sample.
-        p2 = p1;
-        p1 = s;
+    switch (filter) {
+    case 0: decode_samples<0>(voice, data + 1, shift, p1, p2); break;
+    case 1: decode_samples<1>(voice, data + 1, shift, p1, p2); break;
+    case 2: decode_samples<2>(voice, data + 1, shift, p1, p2); break;
+    default: decode_samples<3>(voice, data + 1, shift, p1, p2); break;
     }
     voice.brr_prev1 = p1;
     voice.brr_prev2 = p2;

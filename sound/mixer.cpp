@@ -185,48 +185,88 @@ void start_sample(int v, SoundVoice& voice) {
     voice.needs_decode = 0;
 }
 
+// The voice's hot values live in locals for the frame (stores into the work
+// buffers could otherwise alias the record) and go back to the record before
+// every out-of-line envelope or position event and at the end.
 template <bool Stereo>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
     if (voice.needs_decode) start_sample(v, voice);
     const bool modulated = (modulation_bits >> v) & 1;
     const bool modulates = (modulation_bits >> (v + 1)) & 1;
-    int32_t* const echo = voice.echo_target;
+    const bool noise = voice.noise != 0;
+    // A voice that feeds the echo adds into the echo input only; the output
+    // stage adds that to the dry mix.
+    int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
+    const uint32_t base_step = voice.step;
+    uint32_t counter = voice.envelope_counter;
+    uint32_t envelope_step = voice.envelope_step;
+    uint32_t fraction = voice.position_fraction;
+    uint32_t index = voice.block_index;
+    int32_t sample = voice.current_sample;
+    int32_t next = voice.next_sample;
+    int32_t scaled_left = voice.scaled_left;
+    int32_t scaled_right = voice.scaled_right;
+    int32_t left = sample * scaled_left / 128;
+    int32_t right = sample * scaled_right / 128;
+    // Hands the locals back to the record before an out-of-line event.
+    auto store = [&] {
+        voice.envelope_counter = counter;
+        voice.position_fraction = fraction;
+        voice.block_index = index;
+        voice.current_sample = static_cast<int16_t>(sample);
+        voice.next_sample = static_cast<int16_t>(next);
+    };
+    auto reload = [&] {
+        index = voice.block_index;
+        sample = voice.current_sample;
+        next = voice.next_sample;
+        scaled_left = voice.scaled_left;
+        scaled_right = voice.scaled_right;
+        left = sample * scaled_left / 128;
+        right = sample * scaled_right / 128;
+    };
     for (int j = 0; j < pairs; ++j) {
-        uint32_t step = voice.step;
-        if (modulated)
-            step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
+        uint32_t step = base_step;
+        if (modulated) step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
 
-        voice.envelope_counter += voice.envelope_step;
-        if (voice.envelope_counter > 0xFFFF) {
-            const uint32_t k = voice.envelope_counter >> 16;
-            voice.envelope_counter &= 0xFFFF;
+        counter += envelope_step;
+        if (counter > 0xFFFF) {
+            const uint32_t k = counter >> 16;
+            counter &= 0xFFFF;
+            store();
             if (!envelope_ticks(v, voice, k)) return;
+            envelope_step = voice.envelope_step;
+            reload();
         }
 
-        voice.position_fraction += step;
-        if (voice.position_fraction > 0xFFFF) {
-            const uint32_t n = voice.position_fraction >> 16;
-            voice.position_fraction &= 0xFFFF;
-            if (!advance_position(v, voice, n)) return;
+        fraction += step;
+        if (fraction > 0xFFFF) {
+            const uint32_t n = fraction >> 16;
+            fraction &= 0xFFFF;
+            if (index + n <= 15 && !noise) {
+                // Within the block: the common step, without the call.
+                index += n;
+                sample = next;
+                next = voice.block[index];
+                left = sample * scaled_left / 128;
+                right = sample * scaled_right / 128;
+            } else {
+                store();
+                if (!advance_position(v, voice, n)) return;
+                reload();
+            }
         }
 
-        const int32_t sample = voice.current_sample;
-        const int32_t left = sample * voice.scaled_left / 128;
         if (modulates) pitch_mod_buffer[j] = sample * voice.envelope_level;
         if (Stereo) {
-            const int32_t right = sample * voice.scaled_right / 128;
-            mix_buffer[2 * j] += left;
-            mix_buffer[2 * j + 1] += right;
-            if (echo) {
-                echo[2 * j] += left;
-                echo[2 * j + 1] += right;
-            }
+            out[2 * j] += left;
+            out[2 * j + 1] += right;
         } else {
-            mix_buffer[j] += left;
-            if (echo) echo[j] += left;
+            out[j] += left;
         }
     }
+    store();
 }
 
 // At most one work buffer of values.

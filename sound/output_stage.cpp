@@ -16,26 +16,38 @@ int16_t clip(int64_t x) {
 // back wraps to 32.
 int32_t wrap32(int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))); }
 
-// The filter over the echo entry e; history taps are tap_distance apart.
-template <int HistoryMask, int TapDistance>
+// The filter over the echo entry e; history taps are TapDistance apart.
+template <uint32_t HistoryMask, uint32_t TapDistance>
 int32_t fir_filter(int32_t e, uint32_t h) {
     fir_history[h & HistoryMask] = e;
-    int64_t sum = static_cast<int64_t>(fir_coefficients[0]) * e;
-    for (int n = 1; n < 8; ++n)
-        sum += static_cast<int64_t>(fir_coefficients[n]) * fir_history[(h - static_cast<uint32_t>(n * TapDistance)) & HistoryMask];
+    const int32_t* c = fir_coefficients;
+    const int32_t* x = fir_history;
+    const int64_t sum = static_cast<int64_t>(c[0]) * e +
+                        static_cast<int64_t>(c[1]) * x[(h - TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[2]) * x[(h - 2 * TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[3]) * x[(h - 3 * TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[4]) * x[(h - 4 * TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[5]) * x[(h - 5 * TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[6]) * x[(h - 6 * TapDistance) & HistoryMask] +
+                        static_cast<int64_t>(c[7]) * x[(h - 7 * TapDistance) & HistoryMask];
     return wrap32(sum / 128);
 }
+
+// The dry mix of value i: voices without echo plus those feeding the echo.
+// Eight voices stay far inside 2^24, so a master volume product fits 32 bits.
+inline int32_t dry(int i, bool echo_on) { return echo_on ? mix_buffer[i] + echo_input[i] : mix_buffer[i]; }
 
 void dry_output(int16_t* out, int pairs, bool stereo) {
     const int32_t left = sound_state.master_volume_left;
     const int32_t right = sound_state.master_volume_right;
+    const bool echo_on = sound_state.echo_on != 0;
     if (stereo) {
         for (int j = 0; j < pairs; ++j) {
-            out[2 * j] = clip(static_cast<int64_t>(left) * mix_buffer[2 * j] / 128);
-            out[2 * j + 1] = clip(static_cast<int64_t>(right) * mix_buffer[2 * j + 1] / 128);
+            out[2 * j] = clip(left * dry(2 * j, echo_on) / 128);
+            out[2 * j + 1] = clip(right * dry(2 * j + 1, echo_on) / 128);
         }
     } else {
-        for (int j = 0; j < pairs; ++j) out[j] = clip(static_cast<int64_t>(left) * mix_buffer[j] / 128);
+        for (int j = 0; j < pairs; ++j) out[j] = clip(left * dry(j, echo_on) / 128);
     }
 }
 
@@ -54,10 +66,9 @@ void echo_output_stereo(int16_t* out, int pairs) {
         echo_buffer[pos + 1] = wrap32(echo_input[2 * j + 1] + fb);
         pos += 2;
         if (pos >= length) pos = 0;
-        out[2 * j] = clip((static_cast<int64_t>(s.master_volume_left) * mix_buffer[2 * j] +
-                           static_cast<int64_t>(s.echo_volume_left) * f) / 128);
-        out[2 * j + 1] = clip((static_cast<int64_t>(s.master_volume_right) * mix_buffer[2 * j + 1] +
-                               static_cast<int64_t>(s.echo_volume_right) * f) / 128);
+        out[2 * j] = clip((s.master_volume_left * dry(2 * j, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
+        out[2 * j + 1] =
+            clip((s.master_volume_right * dry(2 * j + 1, true) + static_cast<int64_t>(s.echo_volume_right) * f) / 128);
     }
     s.echo_position = pos;
     if (!trivial) fir_history_index += static_cast<uint32_t>(pairs);
@@ -76,8 +87,7 @@ void echo_output_mono(int16_t* out, int samples) {
         echo_buffer[pos] = wrap32(echo_input[j] + fb);
         pos += 1;
         if (pos >= length) pos = 0;
-        out[j] = clip((static_cast<int64_t>(s.master_volume_left) * mix_buffer[j] +
-                       static_cast<int64_t>(s.echo_volume_left) * f) / 128);
+        out[j] = clip((s.master_volume_left * dry(j, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
     }
     s.echo_position = pos;
     if (!trivial) fir_history_index += static_cast<uint32_t>(samples);
