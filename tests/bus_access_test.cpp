@@ -403,6 +403,8 @@ namespace {
 }
 
 TEST(MemoryInitDeathTest, FailedAllocationFreesWhatItGotAndReportsFailure) {
+    if (std::getenv("KESTREL_EMULATED"))
+        GTEST_SKIP() << "under user-mode emulation the address-space limit applies to the emulator itself";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(init_memory_under_tight_limit(), ::testing::ExitedWithCode(0), "");
 }

@@ -153,6 +153,8 @@ TEST_F(StartUp, AnArgumentThatNamesNoFileOpensTheMenu) {
 }
 
 TEST_F(StartUp, AFailedInitialisationIsReportedAndSurvived) {
+    if (std::getenv("KESTREL_EMULATED"))
+        GTEST_SKIP() << "under user-mode emulation the address-space limit applies to the emulator itself";
     // Address-space limits between "the libraries cannot be mapped" and "everything
     // fits": somewhere in between the emulator's large buffers cannot be had.
     bool provoked = false;
