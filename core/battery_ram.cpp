@@ -14,6 +14,8 @@
 
 BatteryRamFile battery_ram_file;
 
+static_assert(SRTC_STATE_SIZE == SRTC_TAIL_BYTES, "the file carries the clock's whole tail");
+
 namespace {
 
 void remember_contents(const MemoryMap& map) {

@@ -16,7 +16,8 @@ uint32_t little_endian_word(const uint8_t* p) {
 
 bool pack_source(DmaSource& out, uint8_t bank, uint16_t address) {
     if (bank < 0xC0 || !memory.sdd1_pack_index || !memory.sdd1_pack_data) return false;
-    const uint32_t megabyte = register_file[0x4804 + ((bank - 0xC0) >> 4)] & 0xF;
+    // The megabyte as the bank map takes it from the register.
+    const uint32_t megabyte = register_file[0x4804 + ((bank - 0xC0) >> 4)] & 7;
     const uint32_t source = static_cast<uint32_t>(bank) << 16 | address;
     const uint32_t key = ((source << 4) & 0xFFFFF0) | megabyte;
     for (uint32_t i = 0; i < memory.sdd1_pack_count; ++i) {
@@ -39,7 +40,14 @@ bool sdd1_dma_source(DmaSource& out, uint8_t bank, uint16_t address, uint32_t co
     if (!resolve_dma_source(input, bank, address)) return false;
     const uint32_t index = address - input.origin;
     if (index >= input.size) return false;
-    sdd1_decompress(dma_scratch.sdd1_output, input.buffer + index, count);
+    // The compressed stream ends where its buffer does, or at the image's end
+    // for a source in the image: the decoder reads zero bits past it.
+    uint32_t available = input.size - index;
+    if (input.buffer == memory.rom) {
+        const uint32_t image = memory.image_size;
+        available = index < image ? image - index : 0;
+    }
+    sdd1_decompress(dma_scratch.sdd1_output, input.buffer + index, available, count);
     out = dma_source_of_buffer(dma_scratch.sdd1_output, DMA_SCRATCH_SIZE);
     return true;
 }

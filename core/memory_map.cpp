@@ -66,6 +66,13 @@ int init_memory(MemoryMap& map) {
     return 1;
 }
 
+void free_sdd1_packs(MemoryMap& map) {
+    release(map.sdd1_pack_index);
+    release(map.sdd1_pack_data);
+    map.sdd1_pack_count = 0;
+    map.sdd1_pack_data_size = 0;
+}
+
 void free_memory(MemoryMap& map) {
     if (register_file == map.io_registers) register_file = nullptr;
     if (rom_image == map.rom) rom_image = nullptr;
@@ -78,10 +85,7 @@ void free_memory(MemoryMap& map) {
         release(ppu_render.tile_cache.slots[depth]);
         release(ppu_render.tile_cache.status[depth]);
     }
-    release(map.sdd1_pack_index);
-    release(map.sdd1_pack_data);
-    map.sdd1_pack_count = 0;
-    map.sdd1_pack_data_size = 0;
+    free_sdd1_packs(map);
     // The maps pointed into the buffers just freed: nothing may reach them.
     for (uint32_t block = 0; block < NUM_BLOCKS; ++block)
         map.read_map[block] = map.write_map[block] = map_code(MAP_NONE);

@@ -112,6 +112,10 @@ constexpr uint32_t clamp_sram_mask(uint32_t mask) { return mask > SRAM_MASK_LIMI
 
 extern MemoryMap memory;
 
+// Frees the S-DD1 pack index and data and forgets them, count included, so
+// that no later lookup walks freed entries.
+void free_sdd1_packs(MemoryMap& map);
+
 // Published copies of three MemoryMap pointers for code that does not take the record.
 extern uint8_t* register_file;
 extern uint8_t* rom_image;

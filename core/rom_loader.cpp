@@ -149,13 +149,6 @@ int fail_load(MemoryMap& map, const char* message) {
     return 0;
 }
 
-void free_sdd1_pack_buffers(MemoryMap& map) {
-    std::free(map.sdd1_pack_index);
-    std::free(map.sdd1_pack_data);
-    map.sdd1_pack_index = nullptr;
-    map.sdd1_pack_data = nullptr;
-}
-
 }  // namespace
 
 int lorom_header_score_offset(const MemoryMap& map, int shifted) {
@@ -287,7 +280,9 @@ int load_rom_file(MemoryMap& map, const char* path) {
         attempts = 1;
     }
 
-    free_sdd1_pack_buffers(map);
+    free_sdd1_packs(map);
+    // Only a LoROM S-DD1 image looks for packs; every other image decodes by itself.
+    settings.sdd1_builtin_decoder = 1;
     init_rom(map, interleave_kind);
     map.rom_loaded = 1;
     reset_machine();

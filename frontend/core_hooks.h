@@ -22,7 +22,6 @@ constexpr uint32_t PAD_R = 0x10;
 uint32_t joypad_word_for_keys(uint32_t keys, uint8_t layout);
 // The battery-RAM file of the loaded image: sram_dir + "/" + make_rom_filename(".srm").
 bool make_sram_path(char* out, unsigned size);
-void free_sdd1_packs(MemoryMap& map);
 int compare_sdd1_index_entries(const void* first, const void* second);
 
 // Core messages with this code tell why an image could not be loaded.

@@ -28,14 +28,6 @@ int compare_sdd1_index_entries(const void* first, const void* second) {
     return (a > b) - (a < b);
 }
 
-void free_sdd1_packs(MemoryMap& map) {
-    std::free(map.sdd1_pack_index);
-    std::free(map.sdd1_pack_data);
-    map.sdd1_pack_index = nullptr;
-    map.sdd1_pack_data = nullptr;
-    map.sdd1_pack_data_size = 0;
-}
-
 void load_sdd1_packs() {
     settings.sdd1_builtin_decoder = 1;
     free_sdd1_packs(memory);
@@ -66,24 +58,24 @@ void load_sdd1_packs() {
 
     uint8_t* index = nullptr;
     size_t index_size = 0;
-    if (read_whole_file(index_path, &index, &index_size) != WholeFile::READ) {
-        std::printf("Could not read %s\n", index_path);
-        memory.sdd1_pack_count = 0;
-    } else {
-        memory.sdd1_pack_index = index;
-        memory.sdd1_pack_count = static_cast<uint32_t>(index_size / SDD1_INDEX_ENTRY_SIZE);
-    }
     uint8_t* data = nullptr;
     size_t data_size = 0;
-    if (read_whole_file(data_path, &data, &data_size) != WholeFile::READ) {
-        std::printf("Could not read %s\n", data_path);
-        std::free(memory.sdd1_pack_index);
-        memory.sdd1_pack_index = nullptr;
-        memory.sdd1_pack_count = 0;
-    } else {
-        memory.sdd1_pack_data = data;
-        memory.sdd1_pack_data_size = static_cast<uint32_t>(data_size);
+    const bool index_read = read_whole_file(index_path, &index, &index_size) == WholeFile::READ;
+    if (!index_read) std::printf("Could not read %s\n", index_path);
+    const bool data_read = index_read && read_whole_file(data_path, &data, &data_size) == WholeFile::READ;
+    if (index_read && !data_read) std::printf("Could not read %s\n", data_path);
+    if (!data_read) {
+        // Listed but unreadable: the chip's own decoding stands in for the pack.
+        std::free(index);
+        show_loading_text("Decompressed data pack unreadable!");
+        show_loading_text("[Press a button to continue]");
+        wait_for_key_press();
+        return;
     }
+    memory.sdd1_pack_index = index;
+    memory.sdd1_pack_count = static_cast<uint32_t>(index_size / SDD1_INDEX_ENTRY_SIZE);
+    memory.sdd1_pack_data = data;
+    memory.sdd1_pack_data_size = static_cast<uint32_t>(data_size);
     if (patch_path[0]) {
         FILE* patch = open_data_file(patch_path);
         if (patch) std::fclose(patch);

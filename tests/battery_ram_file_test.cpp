@@ -12,6 +12,7 @@
 #include "core/cpu_state.h"
 #include "core/game_quirks.h"
 #include "core/memory_map.h"
+#include "coproc/srtc/srtc.h"
 #include "tests/support/cart_loading.h"
 
 namespace {
@@ -225,4 +226,108 @@ TEST_F(BatteryRam, FillByteFollowsTheTitle) {
     ASSERT_EQ(load_image_file(make_cart_image(fields)).result, 1);
     ASSERT_EQ(save("hitomi.srm"), 1);
     EXPECT_EQ(read_file("hitomi.srm").size(), 2048u);
+}
+
+namespace {
+
+// A set clock: 12:45:30 on 18 July 1995, a Tuesday, with no pending seconds.
+void set_game_clock() {
+    srtc_reset();
+    for (int v : {0xE, 0x0, 0, 3, 5, 4, 2, 1, 8, 1, 7, 5, 9, 9, 0xD}) srtc_write(static_cast<uint8_t>(v));
+}
+
+const uint8_t GAME_CLOCK_TAIL[25] = {0, 1, 0, 3, 5, 4, 2, 1, 8, 1, 7, 5, 9, 9, 2, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+TEST_F(BatteryRam, ClockTailIsLaidOutBehindTheRam) {
+    load_cart(3, 0x55);
+    set_game_clock();
+    fill_pattern(8192, 4);
+    ASSERT_EQ(save("tail.srm"), 1);
+    const Bytes file = read_file("tail.srm");
+    ASSERT_EQ(file.size(), 8217u);
+    EXPECT_EQ(Bytes(file.begin() + 8192, file.end()), Bytes(GAME_CLOCK_TAIL, GAME_CLOCK_TAIL + 25));
+
+    // Loading brings it back, port position forgotten; the RAM is restored too.
+    srtc_reset();
+    srtc.index = 5;
+    ASSERT_EQ(load_battery_ram(memory, "tail.srm"), 1);
+    EXPECT_EQ(srtc.clock_valid, 1);
+    EXPECT_EQ(srtc.clock_unset, 0);
+    EXPECT_EQ(srtc.digits[SRTC_MONTH], 7);
+    EXPECT_EQ(srtc.digits[SRTC_WEEKDAY], 2);
+    EXPECT_EQ(srtc.index, -1);
+    EXPECT_EQ(srtc.mode, SRTC_MODE_READY);
+    EXPECT_EQ(0, std::memcmp(memory.sram, file.data(), 8192));
+}
+
+TEST_F(BatteryRam, LoadedClockMovesByItsElapsedSeconds) {
+    load_cart(3, 0x55);
+    // 23:59:59 on 31 December 1999 with -90061 seconds pending.
+    const uint8_t tail[25] = {0, 1, 9, 5, 9, 5, 3, 2, 1, 3, 12, 9, 9, 9, 5, 0, 0, 0x33, 0xA0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    Bytes file(8192 + 25, 0x11);
+    std::memcpy(file.data() + 8192, tail, 25);
+    write_file("moved.srm", file);
+    ASSERT_EQ(load_battery_ram(memory, "moved.srm"), 1);
+    const uint8_t expected[SRTC_DIGITS] = {0, 0, 1, 0, 1, 0, 2, 0, 1, 0, 0, 10, 0};
+    EXPECT_EQ(0, std::memcmp(srtc.digits, expected, SRTC_DIGITS));
+    EXPECT_EQ(srtc.elapsed, 0);
+}
+
+TEST_F(BatteryRam, LoadedDigitsAreKeptToNibbles) {
+    load_cart(3, 0x55);
+    Bytes file(8192 + 25, 0);
+    uint8_t tail[25] = {};
+    tail[1] = 0;  // not valid: nothing is brought forward
+    for (int i = 0; i < SRTC_DIGITS; ++i) tail[2 + i] = static_cast<uint8_t>(0xF0 | i);
+    tail[15] = 0x40;  // an index past the digits
+    tail[16] = 9;     // no such mode
+    std::memcpy(file.data() + 8192, tail, 25);
+    write_file("wild.srm", file);
+    ASSERT_EQ(load_battery_ram(memory, "wild.srm"), 1);
+    for (int i = 0; i < SRTC_DIGITS; ++i) EXPECT_EQ(srtc.digits[i], i) << i;
+    EXPECT_EQ(srtc.index, -1);
+    EXPECT_EQ(srtc.mode, SRTC_MODE_READY);
+    // A month 0 clock carries as a 31-day month into January.
+    srtc.digits[SRTC_DAY_ONES] = 1;
+    srtc.digits[SRTC_DAY_TENS] = 3;
+    srtc.digits[SRTC_MONTH] = 0;
+    srtc.clock_valid = 1;
+    srtc.clock_unset = 0;
+    srtc.elapsed = -86400;
+    srtc_update();
+    EXPECT_EQ(srtc.digits[SRTC_MONTH], 1);
+}
+
+TEST_F(BatteryRam, FileWithoutTheTailResetsTheClock) {
+    load_cart(3, 0x55);
+    set_game_clock();
+    write_file("plain.srm", Bytes(8192, 0x22));
+    ASSERT_EQ(load_battery_ram(memory, "plain.srm"), 1);
+    EXPECT_EQ(srtc.clock_unset, 1);
+    EXPECT_EQ(srtc.clock_valid, 0);
+    for (int i = 0; i < SRTC_DIGITS; ++i) EXPECT_EQ(srtc.digits[i], 0) << i;
+}
+
+TEST_F(BatteryRam, ClockWithoutBatteryRamIsTheWholeFile) {
+    load_cart(0, 0x50);
+    set_game_clock();
+    ASSERT_EQ(save("clock_only.srm"), 1);
+    EXPECT_EQ(read_file("clock_only.srm"), Bytes(GAME_CLOCK_TAIL, GAME_CLOCK_TAIL + 25));
+}
+
+TEST_F(BatteryRam, FullBatteryRamLeavesNoRoomForTheClock) {
+    load_cart(7, 0x55);
+    ASSERT_EQ(battery_ram_bytes(memory), SRAM_BUFFER_SIZE);
+    set_game_clock();
+    fill_pattern(SRAM_BUFFER_SIZE, 9);
+    const Bytes ram(memory.sram, memory.sram + SRAM_BUFFER_SIZE);
+    srtc_save_to_sram();
+    EXPECT_EQ(Bytes(memory.sram, memory.sram + SRAM_BUFFER_SIZE), ram);
+    ASSERT_EQ(save("full_clock.srm"), 1);
+    EXPECT_EQ(read_file("full_clock.srm"), ram);
+    srtc_reset();
+    srtc_load_from_sram();  // nothing behind the RAM to read
+    EXPECT_EQ(srtc.clock_unset, 1);
 }

@@ -73,7 +73,7 @@ TEST(Sdd1Packs, LoadsFromTheImageFolderAndSorts) {
     EXPECT_EQ(memory.sdd1_pack_index, nullptr);
     EXPECT_EQ(memory.sdd1_pack_data, nullptr);
     EXPECT_EQ(memory.sdd1_pack_data_size, 0u);
-    EXPECT_EQ(memory.sdd1_pack_count, 4u);
+    EXPECT_EQ(memory.sdd1_pack_count, 0u) << "no count is left over freed entries";
 
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
