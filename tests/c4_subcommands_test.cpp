@@ -327,6 +327,13 @@ namespace {
 const RomBytes POINTS = {0x10, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00,
                                 0x00, 0x40, 0x00, 0x40, 0x00, 0x00}};
 
+// The whole 0x900-byte canvas: zero but for the bytes given.
+std::vector<uint8_t> canvas_with(std::vector<std::pair<uint32_t, uint8_t>> set) {
+    std::vector<uint8_t> canvas(0x900, 0);
+    for (const auto& b : set) canvas[b.first] = b.second;
+    return canvas;
+}
+
 std::vector<C4Bytes> wire_setup(uint8_t command_sub, uint8_t lines) {
     return {{0x7F4D, {command_sub}}, {0x6295, {lines}}, {0x7F80, {0x00, 0x80, 0x00}},
             {0x7F86, {0x00, 0x00, 0x00}}, {0x7F90, {0x20}}};
@@ -338,17 +345,35 @@ TEST_F(C4Drawing, WireframeLines) {
     // Row 48, pixels 48-55: canvas byte 6 * 16 + 6 * 192 = 0x4E0, at $67E0.
     run_cases({
         {"one line in colour 3", {POINTS, {0x00, {0x80, 0x10, 0x80, 0x16, 0x03}}},
-         with(wire_setup(0x08, 1)), 0x00, {{0x67E0, {0xFF, 0xFF}}, {0x67DF, {0x00}}, {0x67E2, {0x00}}}},
+         with(wire_setup(0x08, 1)), 0x00, {{0x6300, canvas_with({{0x4E0, 0xFF}, {0x4E1, 0xFF}})}}},
         {"colour 1 clears plane 1", {POINTS, {0x00, {0x80, 0x10, 0x80, 0x16, 0x01}}},
          with(wire_setup(0x08, 1), C4Bytes{0x67E1, {0xFF}}), 0x00, {{0x67E0, {0xFF, 0x00}}}},
         // Line 0 would continue from nothing and is skipped; line 1 continues
         // from line 0's end (55, 48) down to (55, 55), the right-most pixel of
         // eight rows.
         {"continued lines", {POINTS, {0x00, {0xFF, 0xFF, 0x80, 0x16, 0x03, 0xFF, 0xFF, 0x80, 0x1C, 0x01}}},
-         with(wire_setup(0x08, 2)), 0x00,
-         {{0x67E0, {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00}}}},
+         with(wire_setup(0x08, 2)), 0x00, {{0x6300, canvas_with({{0x4E0, 0x01}, {0x4E2, 0x01}, {0x4E4, 0x01},
+                                                                {0x4E6, 0x01}, {0x4E8, 0x01}, {0x4EA, 0x01},
+                                                                {0x4EC, 0x01}, {0x4EE, 0x01}})}}},
         {"command 01 clears the canvas first", {POINTS, {0x00, {0x80, 0x10, 0x80, 0x16, 0x02}}},
          with(wire_setup(0x00, 1), C4Bytes{0x6300, {0xFF}}, C4Bytes{0x67E0, {0xFF}}), 0x01,
          {{0x6300, {0x00}}, {0x67E0, {0x00, 0xFF}}}},
     });
+}
+
+// Scale with the top-left quarter of positions negative: x and y start at
+// 4 * 256 - 4 * 512 = -1024, so pixel (c, r) lands on (2c - 4, 2r - 4).
+// Only the even positions 0-6 are written; nothing lands anywhere else.
+TEST_F(C4Drawing, ScalePositionsLeftOfAndAboveTheAreaDrawNothing) {
+    for (uint32_t a = 0x6000; a <= 0x7FFF; ++a) ram(a) = static_cast<uint8_t>(a * 29 + 3);
+    preset(scale_setup(8, 8, 0x200, 0x200, 4, 4));
+    preset({{0x6600, filled(32, 0xFF)}});
+    std::vector<uint8_t> before = bytes_at(0x6000, 0x2000);
+    before[0x1F4F] = 0x00;  // the command byte
+    run(0x00);
+    std::vector<uint8_t> character(32, 0);
+    for (uint32_t row : {0, 2, 4, 6})
+        for (uint32_t plane : {0, 1, 16, 17}) character[2 * row + plane] = 0xAA;
+    EXPECT_EQ(bytes_at(0x6000, 32), character);
+    for (uint32_t a = 0x6020; a <= 0x7FFF; ++a) ASSERT_EQ(ram(a), before[a - 0x6000]) << std::hex << a;
 }
