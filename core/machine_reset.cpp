@@ -83,13 +83,15 @@ void reset_cpu() {
 void reset_machine() {
     // Without the memory buffers (a failed initialisation) there is no machine.
     if (!memory.ram || !memory.vram || !memory.io_registers) return;
-    if (settings.has_superfx) fx_setup_core(fx_setup);
     std::memset(memory.io_registers, 0, IO_REGISTER_SIZE);
     std::memset(memory.vram, 0, VRAM_SIZE);
     std::memset(memory.ram, 0x55, WORK_RAM_SIZE);
 
     reset_cpu();
     reset_ppu();
+    // After the picture reset's page fill, which would leave every SuperFX
+    // register at 0x30 (GO, OV and B set in SFR): the chip starts from zeros.
+    if (settings.has_superfx) fx_setup_core(fx_setup);
     srtc_reset_port();
     if (settings.has_sdd1) sdd1_reset();
     reset_dma_channels();

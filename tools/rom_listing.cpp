@@ -4,8 +4,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-const char* const PICTURE_TEST_FOLDERS[9] = {"PPU/BGMAP", "PPU/Mode7",  "PPU/Mosaic", "PPU/HDMA", "PPU/Window",
-                                              "PPU/GreenSpace", "PlotLine", "PlotPixel", "HelloWorld"};
+const char* const PICTURE_TEST_FOLDERS[10] = {"PPU/BGMAP", "PPU/Mode7",  "PPU/Mosaic", "PPU/HDMA", "PPU/Window",
+                                              "PPU/GreenSpace", "PlotLine", "PlotPixel", "HelloWorld", "CHIP/GSU"};
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 // The picture test folders that the picture comparison and the renderer
 // benchmark both run.
-extern const char* const PICTURE_TEST_FOLDERS[9];
+extern const char* const PICTURE_TEST_FOLDERS[10];
 
 // Every "NAME.sfc" under dir (recursively), sorted; with_reference keeps only
 // those with a "NAME.png" beside them. Empty when dir is absent.
