@@ -32,33 +32,11 @@ reset:
     stx $2116
     jsr send_stream
     ; read both blocks back, 32 words each
-    ldx #$0000
-    stx $2116
-    lda $2139               ; a first pair: the loop's reads then go
-    lda $213A               ; from word 0 on
     ldy #$0000
-read_back:
-    lda $2139
-    sta $1000, y
-    iny
-    lda $213A
-    sta $1000, y
-    iny
-    cpy #$0040
-    bne read_back
+    ldx #$0000
+    jsr read_block
     ldx #$0100
-    stx $2116
-    lda $2139
-    lda $213A
-read_back2:
-    lda $2139
-    sta $1000, y
-    iny
-    lda $213A
-    sta $1000, y
-    iny
-    cpy #$0080
-    bne read_back2
+    jsr read_block
     lda #$A5
     sta $1082
 forever:
@@ -79,6 +57,22 @@ send_stream:
     lda #$01
     sta $4801
     sta $420B
+    rts
+; 32 words of video RAM from word X on into $1000 + Y on.
+read_block:
+    stx $2116
+    lda $2139               ; a first pair: the loop's reads then go
+    lda $213A               ; from word X on
+    ldx #32
+read_word:
+    lda $2139
+    sta $1000, y
+    iny
+    lda $213A
+    sta $1000, y
+    iny
+    dex
+    bne read_word
     rts
 nmi:
 irq:
