@@ -105,7 +105,10 @@ bool write_data_file(const char* path, const uint8_t* data, size_t length) {
     char temporary[PATH_PART_SIZE + 8];
     if (!resolve_data_file_path(path, target, sizeof target)) return false;
     if (!fits(std::snprintf(temporary, sizeof temporary, "%s.tmp", target), sizeof temporary)) return false;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Whatever an earlier failure left under the temporary name goes first;
+    // the file is then created new, never opened through a pipe or link.
+    std::remove(temporary);
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = write_all(fd, data, length);
     ok = fsync(fd) == 0 && ok;

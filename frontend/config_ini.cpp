@@ -86,8 +86,10 @@ bool read_config_bytes(const char* path, std::string& out) {
     return true;
 }
 
+// The scratch copy is always created new ("x"), never opened through
+// whatever an earlier failure left under its name.
 bool write_scratch(const char* path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path, "wb");
+    std::FILE* f = std::fopen(path, "wbx");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
@@ -109,6 +111,7 @@ bool replace_config(const char* path, const char* key, const char* text) {
     std::string old_bytes;
     if (!read_config_bytes(path, old_bytes)) return false;
     const std::vector<IniEntry> want = expected_entries(entries_of(path), key, text);
+    remove_scratch(scratch);
     bool ok = write_scratch(scratch, old_bytes) && ini_puts(CONFIG_SECTION, key, text, scratch) != 0 &&
               same_entries(entries_of(scratch), want);
     std::string new_bytes;

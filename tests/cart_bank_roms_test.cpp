@@ -16,8 +16,9 @@ bool picture_is_blank(const RunResult& run) {
 }  // namespace
 
 TEST(CartBankRoms, EachDrawsItsReferenceScreen) {
+    if (!public_testroms_present()) GTEST_SKIP() << public_testroms_missing();
     std::vector<std::string> roms = public_test_roms("BANK");
-    if (roms.empty()) GTEST_SKIP() << "public test ROMs absent";
+    if (roms.empty()) GTEST_SKIP() << "no ROM images in " << public_testroms_dir() << "/BANK";
     for (const std::string& rom : roms) {
         SCOPED_TRACE(rom);
         RunResult run = run_rom(rom, 120);

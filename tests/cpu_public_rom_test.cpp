@@ -85,6 +85,12 @@ std::string rom_name(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CpuTest, PublicCpuRom, ::testing::ValuesIn(cpu_test_roms()), rom_name);
+
+// Without the folder there are no cases above; this one says why.
+TEST(PublicCpuRomFolder, HoldsTheCpuTestRoms) {
+    if (!public_testroms_present()) GTEST_SKIP() << public_testroms_missing();
+    EXPECT_FALSE(cpu_test_roms().empty()) << "no ROM images in " << public_testroms_dir() << "/CPUTest/CPU";
+}
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublicCpuRom);
 
 }  // namespace

@@ -48,9 +48,9 @@ bool uniform(const RunResult& run) {
 }
 
 void check_folder(const std::string& folder) {
-    if (!public_testroms_present()) GTEST_SKIP() << "public test ROMs absent";
+    if (!public_testroms_present()) GTEST_SKIP() << public_testroms_missing();
     const std::vector<std::string> roms = public_test_roms(folder);
-    if (roms.empty()) GTEST_SKIP() << folder << " absent";
+    if (roms.empty()) GTEST_SKIP() << "no ROM images in " << public_testroms_dir() << "/" << folder;
     int compared = 0;
     std::string unproduced;
     for (const std::string& rom : roms) {

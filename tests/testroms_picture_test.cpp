@@ -97,7 +97,7 @@ std::vector<std::string> listed_roms() {
 }
 
 TEST(PublicPictureRoms, EachMatchesItsReference) {
-    if (!public_testroms_present()) GTEST_SKIP() << "no public test ROMs";
+    if (!public_testroms_present()) GTEST_SKIP() << public_testroms_missing();
     const std::vector<std::string> roms = listed_roms();
     ASSERT_FALSE(roms.empty());
     for (const std::string& rom : roms) {

@@ -49,6 +49,18 @@ void open_browser(Program& program) {
     ASSERT_TRUE(wait_until(program, titled("Select Rom:")));
 }
 
+// Back from the browser to the main menu, still on "Select Rom", and up twice
+// to "Exit Application", which ends the program with status 0.
+void leave_browser_and_exit(Program& program) {
+    ASSERT_TRUE(wait_until(program, titled("Select Rom:")));
+    program.key("Shift_R");
+    ASSERT_TRUE(wait_until(program, titled("Main Menu")));
+    program.key("Up", 2);
+    ASSERT_TRUE(wait_until(program, highlighted("Exit Application")));
+    program.key("Control_L");
+    EXPECT_EQ(program.wait_exit(10), 0);
+}
+
 }  // namespace
 
 TEST_F(WindowFiles, DeletingAnImageNeedsYesChosenOnPurpose) {
@@ -88,14 +100,7 @@ TEST_F(WindowFiles, DeletingAnImageNeedsYesChosenOnPurpose) {
     program.key("Control_L");
     for (int i = 0; i < 60 && folder.exists("game.sfc"); i++) pause_ms(100);
     EXPECT_FALSE(folder.exists("game.sfc"));
-    ASSERT_TRUE(wait_until(program, titled("Select Rom:")));
-    program.key("Shift_R");
-    ASSERT_TRUE(wait_until(program, titled("Main Menu")));
-    // Still on "Select Rom": up twice to "Exit Application".
-    program.key("Up", 2);
-    ASSERT_TRUE(wait_until(program, highlighted("Exit Application")));
-    program.key("Control_L");
-    EXPECT_EQ(program.wait_exit(10), 0);
+    leave_browser_and_exit(program);
 }
 
 namespace {
@@ -168,6 +173,7 @@ TEST_F(WindowFiles, FolderScanMessagesStayOnScreenUntilAKey) {
     Program program(folder.path());
     ASSERT_TRUE(program.find_window());
     ASSERT_TRUE(wait_until(program, titled("Main Menu")));
+    // The browser's scan shows the message before the list.
     program.key("Down");
     ASSERT_TRUE(wait_until(program, highlighted("Select Rom")));
     program.key("Control_L");
@@ -189,14 +195,7 @@ TEST_F(WindowFiles, FolderScanMessagesStayOnScreenUntilAKey) {
         return shows_text(p, 8, 120, "Failed to open directory!", ITEM);
     })) << "the failure is on the screen while the program waits";
     program.key("Control_L");
-    ASSERT_TRUE(wait_until(program, titled("Select Rom:")));
-    program.key("Shift_R");
-    ASSERT_TRUE(wait_until(program, titled("Main Menu")));
-    // Still on "Select Rom": up twice to "Exit Application".
-    program.key("Up", 2);
-    ASSERT_TRUE(wait_until(program, highlighted("Exit Application")));
-    program.key("Control_L");
-    EXPECT_EQ(program.wait_exit(10), 0);
+    leave_browser_and_exit(program);
 }
 
 TEST_F(WindowFiles, PipesInTheDataFilesPlacesDoNotStopTheProgramAndSigtermEndsIt) {

@@ -10,3 +10,10 @@ bool public_testroms_present() {
     struct stat st;
     return stat(TESTROMS_DIR, &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+std::string public_testroms_missing() {
+    if (public_testroms_present()) return "";
+    return std::string("the public test ROMs are not there: no folder ") + TESTROMS_DIR +
+           " (they are looked for in ../shared/testroms beside the checkout; configure with "
+           "-DKESTREL_TESTROMS_DIR=FOLDER to name another)";
+}
