@@ -105,9 +105,10 @@ bool write_data_file(const char* path, const uint8_t* data, size_t length) {
     char temporary[PATH_PART_SIZE + 8];
     if (!resolve_data_file_path(path, target, sizeof target)) return false;
     if (!fits(std::snprintf(temporary, sizeof temporary, "%s.tmp", target), sizeof temporary)) return false;
-    // Whatever an earlier failure left under the temporary name goes first;
-    // the file is then created new, never opened through a pipe or link.
-    std::remove(temporary);
+    // A file or link that an earlier failure left under the temporary name
+    // goes first (a folder there stays, and the save fails); the file is then
+    // created new, never opened through a pipe or link.
+    unlink(temporary);
     int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = write_all(fd, data, length);

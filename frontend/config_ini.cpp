@@ -9,6 +9,7 @@
 #include "frontend/whole_file.h"
 #include <minIni.h>
 #include <strings.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -97,11 +98,11 @@ bool write_scratch(const char* path, const std::string& bytes) {
 }
 
 void remove_scratch(const char* scratch) {
-    std::remove(scratch);
+    unlink(scratch);
     // minIni's own temporary file: the name with its last character turned into '~'.
     std::string minini_temporary = scratch;
     minini_temporary.back() = '~';
-    std::remove(minini_temporary.c_str());
+    unlink(minini_temporary.c_str());
 }
 
 bool replace_config(const char* path, const char* key, const char* text) {

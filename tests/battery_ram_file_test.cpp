@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,13 +194,30 @@ TEST_F(BatteryRam, ReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(BatteryRam, FullCardFailsTheSave) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     load_cart(3);
-    // The temporary name is a link to a device that takes no data.
-    ASSERT_EQ(symlink("/dev/full", "card.srm.tmp"), 0);
     write_file("card.srm", Bytes(8192, 0x11));
-    EXPECT_EQ(save("card.srm"), 0);
+    // A file-size limit of 4 KB: the card takes half of the 8 KB and then no more.
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int saved = save("card.srm");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(read_file("card.srm"), Bytes(8192, 0x11));
+    EXPECT_NE(access("card.srm.tmp", F_OK), 0) << "the cut-off temporary file is removed";
+}
+
+TEST_F(BatteryRam, AStaleTemporaryNameIsNotWrittenThrough) {
+    load_cart(3);
+    write_file("elsewhere", Bytes(16, 0x22));
+    ASSERT_EQ(symlink("elsewhere", "card.srm.tmp"), 0);
+    EXPECT_EQ(save("card.srm"), 1);
+    EXPECT_EQ(read_file("elsewhere"), Bytes(16, 0x22));
+    EXPECT_EQ(read_file("card.srm").size(), 8192u);
 }
 
 TEST_F(BatteryRam, HostMappedWritesCountAsChanges) {
