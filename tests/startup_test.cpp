@@ -150,6 +150,17 @@ TEST_F(StartUp, AnArgumentThatNamesNoFileOpensTheMenu) {
     EXPECT_TRUE(o.exited);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out.find("Loading Rom..."), std::string::npos) << o.out;
+    // Said before the menu opens, not left to the user to guess.
+    EXPECT_NE(o.out.find("No such ROM image: " + folder + "/no_such_image.sfc"), std::string::npos) << o.out;
+}
+
+TEST_F(StartUp, HelpPrintsTheUsageAndStartsNothing) {
+    const Outcome o = run_program(folder, {"--help"});
+    EXPECT_TRUE(o.exited);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.find("Usage: kestrel [ROM]"), 0u) << o.out;
+    EXPECT_EQ(o.out.find("Loading global menu options"), std::string::npos) << o.out;
+    EXPECT_FALSE(is_dir(folder + "/options")) << "no folders are made";
 }
 
 TEST_F(StartUp, AFailedInitialisationIsReportedAndSurvived) {
