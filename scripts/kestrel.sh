@@ -33,7 +33,7 @@ install_missing() {  # package-list file
 
 build_native() {
   install_missing deps/packages.txt
-  if [[ ! -f "$build/build.ninja" ]]; then
+  if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
   fi
   cmake --build "$build" -j"$(nproc)"
