@@ -123,18 +123,37 @@ void render_pending_lines() {
     flush_direct();
 }
 
+// Between two drawn segments only the last brightness record counts, and
+// each one rebuilds the whole output palette: a DMA into $2100 queues
+// thousands of them, so the earlier ones are dropped.
+static void apply_deferring_brightness(PpuWriteRecord* record, PpuWriteRecord*& pending) {
+    if (record->kind != QUEUED_BRIGHTNESS) {
+        apply_queued_ppu_write(record);
+        return;
+    }
+    if (pending) pending->kind = QUEUED_APPLIED;
+    pending = record;
+}
+
+static void apply_pending_brightness(PpuWriteRecord*& pending) {
+    if (pending) apply_queued_ppu_write(pending);
+    pending = nullptr;
+}
+
 void render_lines_delayed() {
     PpuWriteQueue& q = ppu_write_queue;
     const int last = last_line_to_draw();
     int d = ppu_render.last_drawn_line;
     render_state.line_output = render_state.output_picture;
     uint32_t i = 0;
+    PpuWriteRecord* brightness = nullptr;
     if (ppu_render.render_this_frame) {
         for (;;) {
             // Records of the segment's first line, and those that change
             // nothing, are applied without cutting the drawing.
             while (i < q.count && (q.records[i].line <= d || !queued_ppu_write_changes_state(&q.records[i])))
-                apply_queued_ppu_write(&q.records[i++]);
+                apply_deferring_brightness(&q.records[i++], brightness);
+            apply_pending_brightness(brightness);
             render_state.first_line = d;
             render_state.last_line = last;
             if (i < q.count && q.records[i].line - 1 < last) render_state.last_line = q.records[i].line - 1;
@@ -143,7 +162,8 @@ void render_lines_delayed() {
             if (i >= q.count || d > last) break;
         }
     }
-    for (; i < q.count; ++i) apply_queued_ppu_write(&q.records[i]);
+    for (; i < q.count; ++i) apply_deferring_brightness(&q.records[i], brightness);
+    apply_pending_brightness(brightness);
     q.count = 0;
     clear_scroll_changed();
     ppu_render.last_drawn_line = ppu_render.current_line;
