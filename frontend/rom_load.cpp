@@ -16,6 +16,7 @@
 #include "frontend/platform.h"
 #include "frontend/speed_hacks.h"
 #include "frontend/theme.h"
+#include "sound/sound_unit.h"
 #include <cstdio>
 #include <cstring>
 
@@ -99,7 +100,8 @@ bool load_rom_image() {
     begin_loading_screen();
     show_loading_text("Loading Rom...");
     show_loading_text(rom_file_name);
-    if (!named) return fail_loading();
+    // Without sound RAM (a failed start-up) no image can run.
+    if (!named || !apu_ready()) return fail_loading();
     reset_machine();
     if (!load_rom_file(memory, path)) return fail_loading();
 

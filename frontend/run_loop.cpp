@@ -93,6 +93,7 @@ void prepare_run() {
 // With the sound option on, the sound settings of the run.
 void set_up_sound(uint32_t rate, uint8_t stereo) {
     settings.fast_sound_core = menu_options.fast_emulation;
+    spc700_adopt_flag_form();
     uint32_t fps = settings.pal_timing ? 50 : 60;
     settings.sound_mode = menu_options.audio_performance ? 3 : 1;
     cpu.sound_run_mode = settings.sound_mode;

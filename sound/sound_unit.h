@@ -3,22 +3,24 @@
 #pragma once
 #include <cstdint>
 
-using SpcHandler = void (*)();
+struct SpcThreadedTable;
 
 struct SpcCpuState {
-    uint8_t* direct_page;
+    uint8_t* direct_page;  // sound_ram, or sound_ram + 0x100 while PSW bit P is set
     uint32_t operand_address;
-    uint8_t carry_flag;
-    uint8_t overflow_flag;
+    uint8_t carry_flag;     // interpreter flag form: C as 0/1
+    uint8_t overflow_flag;  // interpreter flag form: V as zero/non-zero
     uint8_t bit_scratch;
-    int32_t cycle_unit;
+    int32_t cycle_unit;  // master cycles per sound-processor cycle; 0 counts as 21
     int32_t branch_cycles;
-    const SpcHandler* threaded_table;
-    uint8_t* pc;
+    const SpcThreadedTable* threaded_table;
+    // The program counter as a 16-bit offset into sound_ram, so that it wraps
+    // at $FFFF instead of running past the buffer.
+    uint16_t pc;
     uint8_t a;
     uint8_t y;
     uint8_t psw;
-    uint8_t nz_result;
+    uint8_t nz_result;  // N is bit 7, Z is "this byte is 0"
     uint8_t x;
     uint8_t s;
     uint8_t* sound_ram;
@@ -30,9 +32,9 @@ struct ApuState {
     uint8_t keyed_voices;
     uint8_t output_ports[4];
     uint8_t dsp_registers[128];
-    uint8_t boot_shadow[64];
+    uint8_t boot_shadow[64];  // the RAM beneath the boot ROM at $FFC0-$FFFF
     uint16_t timer_counters[3];
-    uint16_t timer_targets[3];
+    uint16_t timer_targets[3];  // 1-256
     uint8_t timer_enabled[3];
 };
 
@@ -50,8 +52,13 @@ extern SpcCpuState spc;
 extern ApuState apu;
 extern SoundSettings sound_settings;
 
+// Allocates the sound RAM; 0 when that fails (the unit then stays unusable
+// and apu_ready() reports it).
 int apu_init();
+bool apu_ready();
 void apu_reset();
+// A sound-processor write of CONTROL ($F1).
+void apu_write_control(uint8_t value);
 void sound_init();
 void sound_reset(int full);
 // Mixes one frame: count signed 16-bit values (samples in mono, left/right
@@ -65,13 +72,17 @@ void sound_set_playback_rate(uint32_t rate);
 void sound_set_stereo(uint8_t stereo);
 
 // Catch the sound processor up on the master-cycle clock: to just past target
-// (the per-instruction, per-line and DMA form), or while it is below target
-// (WAI, idle-loop skip and WDM, which jump ahead to the next event).
+// (the per-instruction, per-line and DMA form), or to target or past it (WAI,
+// idle-loop skip and WDM, which jump ahead to the next event; the table-driven
+// core then always runs at least one instruction).
 void apu_catch_up(int32_t target);
 void apu_catch_up_below(int32_t target);
 // Line-end timer tick; line is the new line number.
 void apu_tick_timers(uint32_t line);
 // Choose the threaded core's dispatch table for the game's cycle unit.
 void spc700_select_threaded_table();
+// Bring the flag form in line with the core chosen for the coming run: the
+// interpreter takes C and V from the packed status.
+void spc700_adopt_flag_form();
 // Pack the live flag form into psw (end of every frame).
 void spc700_pack_status();

@@ -109,7 +109,7 @@ RunResult run_headless(const RunnerOptions& options) {
                        image_folder(rom_dir, sizeof rom_dir, path);
     headless.menu_poll_hook = press_and_release;
     reset_machine();
-    const bool loaded = memory.initialised && named && load_rom_file(memory, path);
+    const bool loaded = memory.initialised && apu_ready() && named && load_rom_file(memory, path);
     headless.menu_poll_hook = nullptr;
     if (!loaded) {
         std::printf("%s\n", "Loading ROM...Failed");
