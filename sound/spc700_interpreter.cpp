@@ -78,9 +78,17 @@ void run_threaded_to(int32_t target) {
     }
 }
 
+// Without sound RAM (a failed start-up) the clock only follows the target.
+bool no_sound_unit(int32_t target) {
+    if (spc.sound_ram) return false;
+    if (cpu.sound_cycles < target) cpu.sound_cycles = target;
+    return true;
+}
+
 }  // namespace
 
 void apu_catch_up(int32_t target) {
+    if (no_sound_unit(target)) return;
     if (settings.fast_sound_core) {
         run_threaded_to(target);
         return;
@@ -89,6 +97,7 @@ void apu_catch_up(int32_t target) {
 }
 
 void apu_catch_up_below(int32_t target) {
+    if (no_sound_unit(target)) return;
     if (settings.fast_sound_core) {
         run_threaded_to(target);
         return;

@@ -6,6 +6,7 @@
 #include "core/core_settings.h"
 #include "core/cpu.h"
 #include "core/memory_map.h"
+#include "sound/sound_unit.h"
 #include "tests/support/cpu_fixture.h"
 
 namespace {
@@ -425,6 +426,7 @@ TEST_F(Control, ClockJumpsCatchTheSoundProcessorUpInLockstepOnly) {
         {"WDM", {0x42, 0x40}, 0},
         {"idle-loop skip", {0xA5, 0x10, 0xD0, 0xFC}, 1},
     };
+    const uint8_t fast_sound_core = settings.fast_sound_core;
     for (const Case& c : cases) {
         for (uint32_t mode : {0u, 1u, 3u}) {
             SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
@@ -432,13 +434,24 @@ TEST_F(Control, ClockJumpsCatchTheSoundProcessorUpInLockstepOnly) {
             settings.idle_loop_skip = c.idle_loop_skip;
             h.at(0x000010) = 1;
             h.load_program(0x008000, c.program);
+            ASSERT_TRUE(apu_init());
+            settings.fast_sound_core = 0;
+            apu_reset();
             cpu.sound_run_mode = mode;
             cpu.sound_cycles = 100;
             cpu.next_event_cycle = 900;
             h.run(c.program.size() == 4 ? 2 : 1);
-            EXPECT_EQ(cpu.sound_cycles, mode == 1 ? 900 : 100);
+            // In lockstep the sound processor runs whole instructions up to
+            // the event: at most one instruction (12 cycles of 21) past it.
+            if (mode == 1) {
+                EXPECT_GE(cpu.sound_cycles, 900);
+                EXPECT_LT(cpu.sound_cycles, 900 + 12 * 21);
+            } else {
+                EXPECT_EQ(cpu.sound_cycles, 100);
+            }
         }
     }
+    settings.fast_sound_core = fast_sound_core;
     settings.idle_loop_skip = 0;
 }
 
