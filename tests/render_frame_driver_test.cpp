@@ -2,8 +2,12 @@
 // height chosen at frame start), the queued flush's segments, and the frame
 // start and end.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 #include "core/core_settings.h"
 #include "frontend/options.h"
+#include "picture/colour_tables.h"
 #include "picture/frame_driver.h"
 #include "picture/line_tables.h"
 #include "tests/support/render_fixture.h"
@@ -165,6 +169,26 @@ TEST_F(FrameDriver, QueuedSegmentsStartOnlyAtRecordsThatChangeSomething) {
     }
     EXPECT_EQ(ppu_write_queue.count, 0u);
     EXPECT_EQ(render_state.subscreen_layers, 0);
+}
+
+// Between two segments only the last brightness counts; a colour written in
+// between still ends up at that brightness.
+TEST_F(FrameDriver, QueuedBrightnessRunsEndAtTheLastValue) {
+    menu_options.delayed_raster_fx = 1;
+    capture(0, 3);
+    write(0x2100, 0x03);  // line 4
+    write(0x2121, 0x01);
+    write(0x2122, 0xFF);
+    write(0x2122, 0x7F);
+    write(0x2100, 0x0F);
+    write(0x2100, 0x08);
+    capture(4, 9);
+    end_frame_render();
+    EXPECT_EQ(ppu.brightness, 8);
+    std::vector<uint32_t> drawn(std::begin(ppu_render.ScreenPalette), std::end(ppu_render.ScreenPalette));
+    rebuild_output_palette();
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), std::begin(ppu_render.ScreenPalette)));
+    EXPECT_NE(ppu_render.ScreenPalette[1], 0u);
 }
 
 TEST_F(FrameDriver, RecordsBeyondTheDrawnLinesAreAppliedAtTheEnd) {

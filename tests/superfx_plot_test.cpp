@@ -2,6 +2,7 @@
 // screen height and plot option, and the fixed addresses of the character
 // layouts, the dither, transparency and colour rules.
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
 #include "coproc/superfx/fx_state.h"
 #include "tests/support/superfx_machine.h"
@@ -15,23 +16,25 @@ uint8_t scmr_for(uint32_t mode, uint32_t height_code) {
     return static_cast<uint8_t>(0x18 | mode | ((height_code & 1) << 2) | ((height_code & 2) << 4));
 }
 
-// R3 is POR (set by CMODE, since STOP clears it), R0 the colour.
-void plot(SuperFxMachine& m, uint16_t x, uint16_t y, uint8_t colour, uint8_t por) {
-    m.poke(PROGRAM, {0xB3, 0x3D, 0x4E, 0x4E, 0x4C, 0x00, 0x01});
-    m.set_reg(0, colour);
+// R3 is POR (set by CMODE, since STOP clears it); R0 the colour for PLOT.
+void run_pixel_program(SuperFxMachine& m, std::initializer_list<uint8_t> program, uint16_t r0, uint16_t x,
+                       uint16_t y, uint8_t por) {
+    m.poke(PROGRAM, program);
+    m.set_reg(0, r0);
     m.set_reg(1, x);
     m.set_reg(2, y);
     m.set_reg(3, por);
     m.start(PROGRAM);
 }
 
+// FROM R3; CMODE; COLOR; PLOT; STOP
+void plot(SuperFxMachine& m, uint16_t x, uint16_t y, uint8_t colour, uint8_t por) {
+    run_pixel_program(m, {0xB3, 0x3D, 0x4E, 0x4E, 0x4C, 0x00, 0x01}, colour, x, y, por);
+}
+
+// FROM R3; CMODE; RPIX; STOP
 uint16_t rpix(SuperFxMachine& m, uint16_t x, uint16_t y, uint8_t por) {
-    m.poke(PROGRAM, {0xB3, 0x3D, 0x4E, 0x3D, 0x4C, 0x00, 0x01});
-    m.set_reg(0, UNTOUCHED);
-    m.set_reg(1, x);
-    m.set_reg(2, y);
-    m.set_reg(3, por);
-    m.start(PROGRAM);
+    run_pixel_program(m, {0xB3, 0x3D, 0x4E, 0x3D, 0x4C, 0x00, 0x01}, UNTOUCHED, x, y, por);
     return m.reg(0);
 }
 
