@@ -69,6 +69,7 @@ case "$mode" in
     (cd "$build" && { ctest --output-on-failure -j"$(nproc)" || ctest --rerun-failed --output-on-failure; }) || status=1
     echo "Handheld (armel) build under qemu-arm:"
     (cd build-arm && ctest --output-on-failure -j"$(nproc)") || status=1
+    [[ -f build-arm/arm_matches_native.txt ]] && cat build-arm/arm_matches_native.txt
     exit $status ;;
   *)    echo "usage: $0 run [ROM] | test | arm" >&2; exit 2 ;;
 esac
