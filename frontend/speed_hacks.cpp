@@ -1,6 +1,7 @@
 // The speed-hack list: find the line keyed by the image's CRC-32 and write its
 // WDM items (offset=42 or offset=42nn) into the image.
 #include "frontend/speed_hacks.h"
+#include "core/core_settings.h"
 #include "core/memory_map.h"
 #include "frontend/frontend_state.h"
 #include "frontend/loading_screen.h"
@@ -105,6 +106,9 @@ int apply_speed_hack_text(const uint8_t* text, size_t length, uint32_t crc32, ui
 }
 
 int load_speed_hacks(uint32_t crc32) {
+    // The SA-1 runs code from the same image and its WDM takes no parameter
+    // byte: a patch could land in its code, so SA-1 images are left alone.
+    if (settings.has_sa1) return 0;
     char path[FILE_PATH_SIZE];
     if (!format_path(path, sizeof path, "%s/hackbase.dat", home_dir)) return 0;
     uint8_t* text = nullptr;

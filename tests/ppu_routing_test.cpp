@@ -69,8 +69,8 @@ TEST_F(PageRouting, Sa1TakesItsControlWritesAndEveryReadAboveTheTables) {
     register_file[0x2200] = 0;
     write(0x2200, 0x56);
     write(0x23FE, 0x56);
-    EXPECT_EQ(register_file[0x2200], 0);
-    EXPECT_EQ(register_file[0x23FE], 0x23);  // the page-number fill of the reset
+    EXPECT_EQ(register_file[0x2200], 0x56);  // stored by the chip's control-register rule
+    EXPECT_EQ(register_file[0x23FE], 0x23);  // the chip ignores writes above its control page
     write(0x23FF, 0x57);
     write(0x3000, 0x58);
     EXPECT_EQ(register_file[0x23FF], 0x57);

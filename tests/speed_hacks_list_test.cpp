@@ -1,6 +1,7 @@
 // The speed-hack list: matching by key, the two item forms, items that are
 // ignored, lines without a carriage return, and offsets past the image.
 #include "frontend/speed_hacks.h"
+#include "core/core_settings.h"
 #include "core/memory_map.h"
 #include "frontend/frontend_state.h"
 #include <gtest/gtest.h>
@@ -110,6 +111,12 @@ TEST_F(SpeedHacks, FileInHomeFolderPatchesTheLoadedImage) {
     memory.image_size = 0x100;
     EXPECT_EQ(load_speed_hacks(0x1A2B3C4D), 1);
     EXPECT_EQ(image[0x20], 0x42);
+    // An SA-1 image is not patched: its second processor may run the code.
+    image[0x20] = 0xEA;
+    settings.has_sa1 = 1;
+    EXPECT_EQ(load_speed_hacks(0x1A2B3C4D), 0);
+    EXPECT_EQ(image[0x20], 0xEA);
+    settings.has_sa1 = 0;
     memory.rom = saved_rom;
     memory.image_size = saved_size;
     std::remove((dir + "/hackbase.dat").c_str());
