@@ -59,11 +59,7 @@ compare_byte:
     dec rounds
     bne compare_round
     phx
-    ldx case_index
-    lda pass
-    sta f:pass_table,x
-    inx
-    stx case_index
+    record_case
     plx
     rep #$21
     .a16

@@ -52,11 +52,7 @@ automatic:
     bne automatic
 case_done:
     phx
-    ldx case_index
-    lda pass
-    sta f:pass_table,x
-    inx
-    stx case_index
+    record_case
     plx
     cpx #cases_end - cases
     bne next_case

@@ -151,11 +151,7 @@ compare:
 :   iny
     cpy count
     bne compare
-    ldx case_index
-    lda pass
-    sta f:pass_table,x
-    inx
-    stx case_index
+    record_case
     rts
 
 nmi:

@@ -166,11 +166,7 @@ sa1_idle:
     bra sa1_idle
 
 record:
-    ldx case_index
-    lda pass
-    sta f:pass_table,x
-    inx
-    stx case_index
+    record_case
     rts
 
 sa1_irq:

@@ -34,10 +34,6 @@ SA1_IRQS   = $0710
     bne :-
 .endmacro
 
-.macro record_pass
-    jsr record
-.endmacro
-
 .segment "CODE"
 reset:
     enter_native_mode
@@ -54,7 +50,7 @@ reset:
     main_wait_for SA1_UP, $11
     lda #PASSED
     sta pass
-    record_pass
+    jsr record
 
 ; 1: an IRQ to the SA-1 with message 5 ends its WAI
     lda #$85
@@ -68,7 +64,7 @@ reset:
     lda SA1_IRQS + $3000
     cmp #1
     jsr expect_equal
-    record_pass
+    jsr record
 
 ; 2: the SA-1's IRQ to the main processor, read in $2300 and acknowledged
     lda #$80
@@ -90,7 +86,7 @@ reset:
     lda irq_count
     cmp #1
     jsr expect_equal
-    record_pass
+    jsr record
 
 ; 3: $2209 bit 6 hands the main processor the IRQ vector in $220E-$220F
     lda #<alt_irq
@@ -108,7 +104,7 @@ reset:
     lda irq_count
     cmp #1
     jsr expect_equal
-    record_pass
+    jsr record
 
 ; 4: $2209 bit 5 hands it the NMI vector in $220C-$220D
     lda #<alt_nmi
@@ -124,7 +120,7 @@ reset:
     beq :-
     lda #PASSED
     sta pass
-    record_pass
+    jsr record
 
 ; 5: a message while the SA-1 masks its IRQ is only a flag until $220A
     lda #$66
@@ -144,7 +140,7 @@ reset:
     lda SEEN_2301 + $3000
     cmp #$86
     jsr expect_equal
-    record_pass
+    jsr record
 
     lda #DONE
     sta f:done_mark
@@ -159,11 +155,7 @@ expect_equal:
 :   rts
 
 record:
-    ldx case_index
-    lda pass
-    sta f:pass_table,x
-    inx
-    stx case_index
+    record_case
     rts
 
 irq:
