@@ -15,14 +15,14 @@ struct SpcThreadedView {
     int32_t budget;
     uint16_t pc;
     uint8_t a, x, y, s, psw, nz;
-    bool c() const { return psw & SPC_FLAG_C; }
-    void set_c(unsigned value) { psw = static_cast<uint8_t>((psw & ~SPC_FLAG_C) | (value ? SPC_FLAG_C : 0)); }
-    bool v() const { return psw & SPC_FLAG_V; }
-    void set_v(unsigned value) { psw = static_cast<uint8_t>((psw & ~SPC_FLAG_V) | (value ? SPC_FLAG_V : 0)); }
-    void taken() { budget -= 2 * Unit; }
+    SPC700_INLINE bool c() const { return psw & SPC_FLAG_C; }
+    SPC700_INLINE void set_c(unsigned value) { psw = static_cast<uint8_t>((psw & ~SPC_FLAG_C) | (value ? SPC_FLAG_C : 0)); }
+    SPC700_INLINE bool v() const { return psw & SPC_FLAG_V; }
+    SPC700_INLINE void set_v(unsigned value) { psw = static_cast<uint8_t>((psw & ~SPC_FLAG_V) | (value ? SPC_FLAG_V : 0)); }
+    SPC700_INLINE void taken() { budget -= 2 * Unit; }
     // Charges an opcode's cost; the index of the next handler, or 256 (leave)
     // once the budget has gone below 0.
-    unsigned charge(int op) {
+    SPC700_INLINE unsigned charge(int op) {
         budget -= Unit * int32_t(Spc700Grid<SpcThreadedView>::ops[op].cycles);
         if (budget < 0) return 256;
         const uint8_t next = ram[pc];
