@@ -1,7 +1,5 @@
-; CPU-bound benchmark ROM: a loop of loads, stores, arithmetic, logic and
-; branches that writes every pass (so no idle-loop skip applies) and counts
-; its passes in a 32-bit word at $0020. One pass is 47 instructions; each
-; carry into the high word adds 2.
+; CPU-bound benchmark ROM: the main processor runs the loop of
+; cpu_bench_loop.inc, counting its passes at $0020.
 .p816
 .smart -
 
@@ -12,34 +10,10 @@ counter = $20
 .segment "CODE"
 reset:
     enter_native_mode
-    sta counter
-    sta counter + 2
-    sta $10
-    sta $12
-    sep #$10
-    .i8
-loop:
-    lda $10
-    clc
-    adc #$0003
-    sta $10
-    ldx #$08
-inner:
-    lda table,x
-    eor $12
-    sta $12
-    dex
-    bne inner
-    inc counter
-    bne loop
-    inc counter + 2
-    bra loop
+    .include "cpu_bench_loop.inc"
 
 nmi:
 irq:
     rti
-
-table:
-    .word $1234, $5678, $9ABC, $DEF0, $0F1E, $2D3C, $4B5A, $6978, $8796
 
 .include "header.inc"

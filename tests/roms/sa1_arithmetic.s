@@ -13,12 +13,7 @@ case_index = $02        ; 16-bit
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
-    release_sa1 sa1_entry
-forever:
-    bra forever
+    main_releases_sa1 sa1_entry
 
 sa1_entry:
     sa1_native_start

@@ -16,9 +16,7 @@ width      = $05        ; the case's $2258 value
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
+    main_native_start
     ldy #0
     sty case_index
     ldx #0

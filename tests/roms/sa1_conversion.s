@@ -19,9 +19,7 @@ readback   = $0400      ; video RAM read back into work RAM
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
+    main_native_start
     ldx #0
     stx case_index
 

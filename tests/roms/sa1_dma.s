@@ -17,12 +17,7 @@ count      = $0C        ; 16-bit
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
-    release_sa1 sa1_entry
-forever:
-    bra forever
+    main_releases_sa1 sa1_entry
 
 ; dcnt, source (3), destination (3), length (2), check address (3), expected
 ; bytes (2: in bank 0), check length (2)

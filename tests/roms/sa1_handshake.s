@@ -36,9 +36,7 @@ SA1_IRQS   = $0710
 
 .segment "CODE"
 reset:
-    enter_native_mode
-    sep #$20
-    .a8
+    main_native_start
     ldx #0
     stx case_index
     stz irq_count
