@@ -17,8 +17,3 @@ void coproc_store_param(uint8_t value) {
     if (io.param_count < COPROC_BUFFER_SIZE) io.params[io.param_count] = value;
     ++io.param_count;
 }
-
-uint8_t coproc_out_byte() {
-    const CoprocIo& io = coproc_io;
-    return io.out_pos < COPROC_BUFFER_SIZE ? io.out[io.out_pos] : 0xFF;
-}

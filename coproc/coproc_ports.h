@@ -28,5 +28,3 @@ extern CoprocIo coproc_io;
 
 // Appends a parameter byte; bytes beyond the buffer are counted but dropped.
 void coproc_store_param(uint8_t value);
-// The output byte at `out_pos`, 0xFF past the buffer.
-uint8_t coproc_out_byte();

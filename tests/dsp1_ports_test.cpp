@@ -36,6 +36,9 @@ const ProtocolCase PROTOCOL_CASES[] = {
     {"empty_read", {r(0xFF)}},
     {"byte_0x40_and_above_dropped", {w(0x45), c(0x45), w(0xFF), w(0x00), w(0x00), w(0x40), w(0x00), w(0x40), r(0x00), r(0x20)}},
     {"alias_17_runs_the_dump", {w(0x17), c(0x1F), w(0x00), w(0x00), r(0x00), r(0x00)}},
+    // Bytes left unread before a dump command stay readable until it runs.
+    {"unread_bytes_before_a_dump_parameter",
+     {w(0x20), w(0x00), w(0x40), w(0x00), w(0x40), w(0x1F), r(0x01), r(0x20), r(0xFF)}},
     {"alias_37_runs_the_dump", {w(0x37), c(0x1F)}},
     {"alias_3F_runs_the_dump", {w(0x3F), c(0x1F)}},
     {"alias_2A_runs_the_raster", {w(0x2A), c(0x1A)}},
@@ -118,17 +121,16 @@ TEST_F(DspFixture, DataRomDumpReadsTheRomInOrder) {
 }
 
 // A command without output after a partly read dump leaves the rest of the
-// dump's count to the output buffer: reads past its end give 0xFF.
-TEST_F(DspFixture, UnreadDumpBytesStayInsideTheOutputBuffer) {
+// dump's count: reads start again at the output buffer's first byte and
+// continue in the data ROM past its end.
+TEST_F(DspFixture, ADumpCutShortRestartsFromTheBuffer) {
     dsp1_command(0x1F, {0});
     dsp1_read(DATA);
     dsp1_command(0x01, {0x7FFF, 0, 0, 0});
     EXPECT_EQ(coproc_io.out_left, 2047u);
-    for (int i = 0; i < 2047; ++i) {
-        const uint8_t value = dsp1_read(DATA);
-        if (i >= 512) {
-            ASSERT_EQ(value, 0xFF) << i;
-        }
+    for (uint32_t n = 0; n < 2047; ++n) {
+        const uint16_t word = dsp1_data_rom[n / 2];
+        ASSERT_EQ(dsp1_read(DATA), static_cast<uint8_t>(n % 2 ? word >> 8 : word & 0xFF)) << n;
     }
     EXPECT_EQ(dsp1_read(DATA), 0xFF);
 }

@@ -17,7 +17,6 @@ extern const Dsp1Command dsp1_commands[64];
 
 constexpr uint8_t DSP1_RASTER = 0x0A;
 constexpr uint8_t DSP1_RASTER_ALIAS = 0x1A;
-constexpr uint8_t DSP1_DATA_ROM_DUMP = 0x1F;
 constexpr uint32_t DSP1_RASTER_BYTES = 8;
 
 constexpr bool dsp1_is_raster(uint8_t command) { return command == DSP1_RASTER || command == DSP1_RASTER_ALIAS; }
@@ -61,6 +60,9 @@ void dsp1_projection_setup();
 void dsp1_op_screen_to_ground();
 void dsp1_op_raster();
 void dsp1_project_object();
+
+// Byte n of the data-ROM dump.
+uint8_t dsp1_data_rom_byte(uint32_t n);
 
 // Computes the next raster line into `raster_out` and result words 0-3.
 void dsp1_raster_line();

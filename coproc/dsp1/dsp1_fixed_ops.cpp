@@ -1,6 +1,6 @@
 // The DSP-1's scalar fixed-point commands: products, the reciprocal, polar
 // point and 2-D rotation, vector size, range and distance, the memory
-// queries and the data-ROM dump (whose bytes the read port serves).
+// queries and the data-ROM dump.
 #include "coproc/dsp1/dsp1_commands.h"
 #include "coproc/dsp1/dsp1_fixed.h"
 #include "coproc/dsp1/dsp1_tables.h"
@@ -69,4 +69,13 @@ void dsp1_distance() {
 
 void dsp1_op_memory_test() { dsp1_result(0, 0x0000); }
 void dsp1_op_memory_size() { dsp1_result(0, 0x0100); }
-void dsp1_op_data_rom_dump() {}
+// The dump's 2048 bytes are the data ROM's words, low byte first: the first
+// 512 go into the output buffer, the read port serves the rest from the ROM.
+uint8_t dsp1_data_rom_byte(uint32_t n) {
+    const uint16_t word = dsp1_data_rom[(n >> 1) & 0x3FF];
+    return static_cast<uint8_t>((n & 1) ? word >> 8 : word & 0xFF);
+}
+
+void dsp1_op_data_rom_dump() {
+    for (uint32_t n = 0; n < COPROC_BUFFER_SIZE; ++n) coproc_io.out[n] = dsp1_data_rom_byte(n);
+}

@@ -4,7 +4,6 @@
 #include "coproc/dsp1/dsp1.h"
 #include "coproc/dsp1/dsp1_commands.h"
 #include "coproc/dsp1/dsp1_state.h"
-#include "coproc/dsp1/dsp1_tables.h"
 
 namespace {
 
@@ -13,13 +12,6 @@ constexpr uint8_t DSP1_STATUS_READY = 0x80;
 // $0000-$3FFF, $6000-$6FFF and $8000-$BFFF of any bank; the rest is status.
 constexpr bool is_data_port(uint16_t address) {
     return (address & 0xF000) == 0x6000 || (address & 0x7FFF) < 0x4000;
-}
-
-// The dump is served straight from the data ROM: byte n is the low, then the
-// high byte of word n / 2 (2048 bytes, more than the output buffer holds).
-uint8_t data_rom_byte(uint32_t n) {
-    const uint16_t word = dsp1_data_rom[(n >> 1) & 0x3FF];
-    return static_cast<uint8_t>((n & 1) ? word >> 8 : word & 0xFF);
 }
 
 void start_command(uint8_t code) {
@@ -65,7 +57,8 @@ uint8_t dsp1_read(uint16_t address) {
     if (!is_data_port(address)) return DSP1_STATUS_READY;
     CoprocIo& io = coproc_io;
     if (io.out_left == 0) return 0xFF;
-    const uint8_t value = io.command == DSP1_DATA_ROM_DUMP ? data_rom_byte(io.out_pos) : coproc_out_byte();
+    // Past the buffer only the dump has bytes: its output continues in the ROM.
+    const uint8_t value = io.out_pos < COPROC_BUFFER_SIZE ? io.out[io.out_pos] : dsp1_data_rom_byte(io.out_pos);
     ++io.out_pos;
     --io.out_left;
     if (io.out_left == 0 && dsp1_is_raster(io.command)) {

@@ -160,7 +160,7 @@ uint8_t dsp2_read(uint16_t address) {
     if (!is_data_port(address)) return DSP2_STATUS;
     CoprocIo& io = coproc_io;
     if (io.out_left == 0) return 0xFF;
-    const uint8_t value = coproc_out_byte();
+    const uint8_t value = io.out_pos < COPROC_BUFFER_SIZE ? io.out[io.out_pos] : 0xFF;
     ++io.out_pos;
     if (io.out_pos == io.out_left) io.out_left = 0;
     return value;
