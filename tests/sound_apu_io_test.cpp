@@ -318,6 +318,32 @@ TEST_F(ApuIo, CycleUnitZeroCountsAs21) {
     EXPECT_EQ(cpu.sound_cycles, 1008);
 }
 
+// Random programs with random registers, on the real register rules: every
+// access stays inside the sound RAM and the records (the sanitized run of
+// this test checks the bounds).
+TEST_F(ApuIo, RandomProgramsStayInsideTheirBuffers) {
+    for (SpcCore core : {SpcCore::Interpreter, SpcCore::Threaded}) {
+        for (uint32_t seed : {1u, 77u, 4242u}) {
+            SCOPED_TRACE(std::string(spc_core_name(core)) + " seed " + std::to_string(seed));
+            h.reset(core, false);
+            uint32_t r = seed;
+            for (int i = 0; i < 0x10000; ++i) {
+                r = r * 1103515245u + 12345u;
+                spc.sound_ram[i] = static_cast<uint8_t>(r >> 16);
+            }
+            spc.sound_ram[0xF1] = 0x80;
+            h.set_registers({0xFF, 0xFF, 0xFF, 0x00, static_cast<uint8_t>(seed)});
+            h.set_pc(static_cast<uint16_t>(0xFFF0 + seed % 16));
+            for (uint32_t line = 1; line <= 262; ++line) {
+                h.catch_up(1368);
+                cpu.sound_cycles -= 1368;
+                apu_tick_timers(line % 262);
+            }
+            EXPECT_LT(cpu.sound_cycles, 12 * 21 + 4 * 21);
+        }
+    }
+}
+
 TEST(ApuStartUp, InitialisationStartsAtUnit21) {
     ASSERT_TRUE(apu_init());
     EXPECT_EQ(spc.cycle_unit, 21);

@@ -2,6 +2,7 @@
 // processor uploads a data block and a program through the ports, jumps to it
 // and stores the program's answers in work RAM; by both sound-processor cores.
 #include <gtest/gtest.h>
+#include "sound/sound_unit.h"
 #include "tests/support/rom_runner.h"
 #include "tests/support/test_paths.h"
 
@@ -26,6 +27,17 @@ TEST(SoundUpload, ProgramUploadedThroughThePortsAnswers) {
         EXPECT_EQ(run.ram[0x0012], 0x41);  // $21 x $21 = $0441
         EXPECT_EQ(run.ram[0x0013], 0x04);
     }
+}
+
+// A start-up whose sound RAM could not be allocated refuses every image
+// instead of running one on a sound unit that is not there.
+TEST(SoundUpload, WithoutSoundRamNoImageLoads) {
+    ASSERT_EQ(run_rom(test_rom_path("sound_upload.sfc"), 1).status, 0);  // the start-up has run
+    uint8_t* const ram = spc.sound_ram;
+    spc.sound_ram = nullptr;
+    const RunResult run = run_rom(test_rom_path("sound_upload.sfc"), 1);
+    spc.sound_ram = ram;
+    EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace

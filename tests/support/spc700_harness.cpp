@@ -22,6 +22,8 @@ void Spc700Harness::reset(SpcCore c, bool flat, int32_t cycle_unit) {
     cpu.sound_run_mode = 1;
 }
 
+Spc700Harness::~Spc700Harness() { spc700_flat_memory = false; }
+
 void Spc700Harness::poke(uint16_t address, const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes) {
         spc.sound_ram[address] = b;

@@ -15,6 +15,7 @@ struct SpcRegisters {
 };
 
 struct Spc700Harness {
+    ~Spc700Harness();  // $F0-$FF are registers again afterwards
     // Resets the unit with the given cycle unit; flat turns $F0-$FF and the
     // boot area into plain RAM and clears the whole sound RAM.
     void reset(SpcCore core, bool flat, int32_t cycle_unit = 21);
