@@ -24,9 +24,10 @@ count() {  # rom frames -> total instructions
 }
 budget=9000000
 for rom in "${roms[@]}"; do
+  rom=$(realpath "$rom")
   one=$(count "$rom" "$frames")
   two=$(count "$rom" $((frames * 2)))
   per_frame=$(((two - one) / frames))
-  fps=$(cd "$work" && "$runner" --frames 2000 "$rom" 2>/dev/null | sed -n 's/.* fps=\([0-9.]*\).*/\1/p')
+  fps=$(cd "$work" && "$runner" --frames 2000 "$rom" 2>/dev/null | sed -n 's/.* fps=\([0-9.]*\).*/\1/p' || true)
   echo "rom=$(basename "$rom") host_instructions_per_frame=$per_frame percent_of_handheld_budget=$((per_frame * 100 / budget)) fps=$fps"
 done
