@@ -68,6 +68,12 @@ void platform_menu_poll();
 // waiting for its display; called before each menu flip, never by the game's
 // run loops.
 void platform_pace_menu_frame();
+// Opens the sound device for rate, 16-bit samples, mono or stereo, one period
+// per video frame at fps, and starts the sound thread: 0, or -1 with the
+// reason printed when the device cannot be opened or set up (nothing is left open).
+int audio_open(uint32_t rate, uint32_t bits, bool stereo, uint32_t fps);
+// Stops and joins the sound thread and closes the device.
+void audio_close();
 void platform_set_volume(int volume);
 void platform_set_cpu_clock(int mhz);
 void platform_shutdown();

@@ -1,5 +1,6 @@
-// The run: set-up from the options, pacing by the process clock with frame
-// skipping, and leaving with the battery RAM saved by the saving mode.
+// The run: set-up from the options, pacing by the sound device (or by the
+// process clock with sound off or no device) with frame skipping, and leaving
+// with the battery RAM saved by the saving mode.
 #include "frontend/run_loop.h"
 #include "core/battery_ram.h"
 #include "core/core_settings.h"
@@ -11,6 +12,7 @@
 #include "frontend/image.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
+#include "frontend/sample_ring.h"
 #include "frontend/theme.h"
 #include "picture/picture.h"
 #include "picture/ppu_state.h"
@@ -113,13 +115,8 @@ void set_sound_off() {
     sound_settings.mute = 1;
 }
 
-static void prepare_sound() {
-    set_up_sound(sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0],
-                 menu_options.stereo);
-    platform_set_volume(menu_options.volume);
-}
-
-// Sound, when on, is mixed after every frame into a slot that no device plays.
+// Without a sound device the sound, when on, is still mixed after every
+// frame (into a slot that nothing plays), so the game runs as with one.
 static void run_one_frame(int16_t* slot) {
     run_frame();
     if (slot) sound_mix_samples(slot, static_cast<int>(frontend.samples_per_frame));
@@ -146,6 +143,78 @@ static void run_clock_paced(int16_t* slot) {
     }
 }
 
+static bool run_should_end() { return frontend.quit_to_menu || platform_quit_requested(); }
+
+// Rebuilds fps_text once a second of process time; the count and reference
+// carry over from one run to the next.
+static void sound_paced_fps(int32_t t) {
+    RunLoopState& rl = run_loop;
+    if (static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(rl.sound_reference_time)) > 1000000) {
+        std::snprintf(frontend.fps_text, sizeof frontend.fps_text, "Fps: %2d", static_cast<int>(rl.sound_drawn_count));
+        rl.sound_reference_time = t;
+        rl.sound_drawn_count = 0;
+    } else if (t < rl.sound_reference_time) {
+        rl.sound_reference_time = t;
+    }
+}
+
+// One frame into the next free slot, paced by the sound thread: the loop
+// waits (spinning) only while that slot is the one being played. Returns
+// true when the run ends, false when the sound output failed.
+bool run_sound_paced() {
+    RunLoopState& rl = run_loop;
+    const uint8_t skip = menu_options.frame_skip;
+    for (;;) {
+        int until_check = AUTO_SKIP_LIMIT;
+        for (;;) {
+            sound_paced_fps(static_cast<int32_t>(std::clock()));
+            if (rl.ring_write_index == sample_ring_busy_slot()) {
+                // A stalled device still lets a stop request end the run.
+                if (run_should_end()) return true;
+                if (sound_ring.output_failed.load()) return false;
+                break;
+            }
+            int16_t* slot = sound_ring.ring_slots[rl.ring_write_index];
+            const uint32_t next = (rl.ring_write_index + 1) % RING_SLOTS;
+            const bool fills_ring = next == sample_ring_busy_slot();
+            bool draw;
+            if (skip == FRAME_SKIP_AUTO) {
+                // Only a frame that fills the ring is drawn.
+                draw = fills_ring;
+            } else if (rl.skip_counter == 0) {
+                rl.skip_counter = skip - 1u;
+                draw = true;
+            } else {
+                rl.skip_counter -= 1;
+                draw = false;
+            }
+            ppu_render.render_this_frame = draw ? 1 : 0;
+            if (draw) rl.sound_drawn_count += 1;
+            run_frame();
+            sound_mix_samples(slot, static_cast<int>(frontend.samples_per_frame));
+            rl.ring_write_index = next;
+            sample_ring_publish(next);
+            if (fills_ring || --until_check == 0) {
+                if (run_should_end()) return true;
+                break;
+            }
+        }
+    }
+}
+
+// The sound set-up of a run with the sound option on; false when no device
+// could be opened, and the run is paced by the clock.
+static bool start_sound() {
+    const uint32_t rate =
+        sample_rate_table[menu_options.sample_rate < SAMPLE_RATE_COUNT ? menu_options.sample_rate : 0];
+    set_up_sound(rate, menu_options.stereo);
+    platform_set_volume(menu_options.volume);
+    sample_ring_publish(run_loop.ring_write_index);
+    if (audio_open(rate, 16, settings.stereo != 0, settings.pal_timing ? 50 : 60) == 0) return true;
+    std::printf("%s\n", "No sound device, so the game is paced by the clock");
+    return false;
+}
+
 void leave_run() {
     uint8_t mode = menu_options.sram_saving;
     if ((mode == SAVING_AUTOMATIC || mode == SAVING_INDICATOR) && battery_ram_changed(memory)) {
@@ -162,7 +231,18 @@ void leave_run() {
 void run_game() {
     static_assert(sizeof run_loop.mix_slot / sizeof run_loop.mix_slot[0] >= 2 * 44100 / 50, "one frame of sound");
     prepare_run();
-    if (menu_options.sound) prepare_sound();
-    run_clock_paced(menu_options.sound ? run_loop.mix_slot : nullptr);
+    if (!menu_options.sound) {
+        run_clock_paced(nullptr);
+    } else if (!start_sound()) {
+        run_clock_paced(run_loop.mix_slot);
+    } else {
+        const bool ended = run_sound_paced();
+        frontend.quit_to_menu = 0;
+        audio_close();
+        if (!ended) {
+            std::printf("%s\n", "Sound output failed, so the game goes on paced by the clock");
+            run_clock_paced(run_loop.mix_slot);
+        }
+    }
     leave_run();
 }

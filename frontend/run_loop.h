@@ -23,6 +23,10 @@ void prepare_run();
 void set_up_sound(uint32_t rate, uint8_t stereo);
 // The sound processor does not run and the voice engine mixes silence.
 void set_sound_off();
+// The sound-paced loop over the sample ring, with its own frame-skip rule:
+// true when the run ends (menu key or stop request), false when the sound
+// output failed.
+bool run_sound_paced();
 // One run from set-up to leaving; returns when the menu key was seen.
 void run_game();
 // Saves the battery RAM as the saving mode says.

@@ -25,6 +25,9 @@ void platform_menu_poll() {
     headless.menu_polls += 1;
     if (headless.menu_poll_hook) headless.menu_poll_hook();
 }
+// No sound device: a sound run falls back to the clock.
+int audio_open(uint32_t, uint32_t, bool, uint32_t) { return -1; }
+void audio_close() {}
 void platform_set_volume(int volume) { headless.last_volume = volume; }
 void platform_set_cpu_clock(int mhz) { headless.last_cpu_clock = mhz; }
 void platform_shutdown() {}
