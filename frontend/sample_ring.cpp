@@ -18,7 +18,7 @@ void sample_ring_prepare(uint32_t rate, uint32_t bits, bool stereo, uint32_t fps
     r.channels = stereo ? 2 : 1;
     std::printf("samples per frag: %i, %i bytes\n", static_cast<int>(r.frame_frames), static_cast<int>(r.frame_bytes));
     for (uint32_t k = 0; k < RING_SLOTS; ++k)
-        r.ring_slots[k] = reinterpret_cast<int16_t*>(r.sample_ring + k * 2u * r.frame_bytes);
+        r.ring_slots[k] = r.sample_ring + k * r.frame_bytes;  // 2 x frame_bytes bytes apart
     r.ring_read_index.store(0);
     r.output_failed.store(0);
     r.slots_sent = 0;

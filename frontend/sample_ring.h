@@ -30,7 +30,7 @@ struct SampleRing {
     int16_t* ring_slots[RING_SLOTS];
     SlotWriter writer;
     std::thread sound_thread_handle;
-    alignas(4) uint8_t sample_ring[SAMPLE_RING_BYTES];
+    int16_t sample_ring[SAMPLE_RING_BYTES / 2];
 };
 
 extern SampleRing sound_ring;
