@@ -5,23 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "core/battery_ram.h"
-#include "core/bus.h"
 #include "core/core_settings.h"
-#include "core/memory_map.h"
 #include "core/rom_loader.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tools/headless_platform.h"
 
 namespace {
 
-void write_bytes(const char* path, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
+void write_bytes(const char* path, const uint8_t* data, size_t size) { write_fuzz_file(path, data, size); }
 
 // A 64 KB image for the patch inputs, with an optional copier header.
 void write_base_image(bool copier_header) {
@@ -54,10 +46,7 @@ enum InputKind : uint8_t { PLAIN_IMAGE, IPS_PATCH, ZIP_ARCHIVE, SPLIT_SERIES, HE
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!std::freopen("/dev/null", "w", stdout)) return 0;
-    mkdir("fuzz_scratch", 0755);
-    if (chdir("fuzz_scratch") != 0) return 0;
-    init_memory(memory);
+    enter_fuzz_scratch("cart_loader");
     headless.menu_poll_hook = press_keys_on_alternate_polls;
     return 0;
 }
