@@ -31,6 +31,7 @@ int base_length(const char* name) {
 
 void draw_centred(const char* text, int y) {
     int n = (int)std::strlen(text);
+    if (n > 40) n = 40;  // the screen's width in characters
     draw_text((320 - 8 * n) / 2, y, n, text, theme_colours.item, frontend.work_buffer);
 }
 
@@ -42,6 +43,7 @@ void handle_slot_keys(int mode) {
         if (s.row > SAVE_SLOT_COUNT - 1) s.row = -1;
         if (s.row < -1) s.row = SAVE_SLOT_COUNT - 1;
         s.display = SLOT_EVALUATE;
+        s.notice[0] = 0;
     }
     if (menu_key_went_down(MENU_KEY_BACK) || menu_quit_requested()) s.display = SLOT_LEAVE;
     if (!menu_key_went_down(MENU_KEY_SELECT)) return;
@@ -90,6 +92,7 @@ void draw_slot_screen(int mode) {
     case SLOT_DELETING: draw_text(116, 145, 12, "Deleting....", item, work); break;
     default: break;
     }
+    if (s.notice[0]) draw_centred(s.notice, 190);
     present_menu_screen();
 }
 
@@ -118,6 +121,7 @@ int save_state_menu(int mode) {
     SaveStateScreen& s = save_state_screen;
     s.row = 0;
     s.display = SLOT_EVALUATE;
+    s.notice[0] = 0;
     for (;;) {
         poll_menu_input(0);
         handle_slot_keys(mode);
@@ -137,7 +141,11 @@ int save_state_menu(int mode) {
             s.display = SLOT_EVALUATE;
             break;
         case SLOT_LOADING:
-            load_state_hook(slot->path);
+            // A refused state leaves the game as it was and the screen open.
+            if (load_state_hook(slot->path) != 0) {
+                s.display = SLOT_EVALUATE;
+                break;
+            }
             clear_header_flags();
             return SAVE_STATE_LOADED;
         case SLOT_DELETING:

@@ -38,6 +38,7 @@ enum SlotDisplay : int {
 struct SaveStateScreen {
     int row;  // -1: "Return To Menu", 0-9: slots
     SlotDisplay display;
+    char notice[SAVE_SLOT_TEXT];  // why the last save or load failed; empty after a move
 };
 
 extern SaveSlots save_slots;
@@ -46,5 +47,6 @@ extern SaveStateScreen save_state_screen;
 // Names, paths and used flags of the ten slots of one ROM file name.
 void build_save_slots(SaveSlots& slots, const char* rom_name, const char* folder);
 int save_state_menu(int mode);
+// 0 when the state was written or applied, else nonzero (the game unchanged).
 int save_state_hook(const char* slot_path);
 int load_state_hook(const char* slot_path);

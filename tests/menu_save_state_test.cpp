@@ -80,12 +80,15 @@ TEST(SaveStateScreenKeys, SelectOnTheReturnRowLeaves) {
     EXPECT_EQ(run_slots(MODE_LOAD_STATE, tap(UP) + tap(SELECT)), 0);
 }
 
-TEST(SaveStateScreenModes, LoadingAFreeSlotDoesNothing_AUsedOneReturns100) {
+// A used slot whose file is no state is refused: the screen stays open with
+// the reason and does not report a load.
+TEST(SaveStateScreenModes, LoadingAFreeSlotDoesNothing_ARefusedStateKeepsTheScreen) {
     SlotFolder folder;
     EXPECT_EQ(run_slots(MODE_LOAD_STATE, tap(SELECT) + tap(BACK)), 0);
     folder.write_file("savestate/Game.sv1", "state");
     save_slots.built_for[0] = 0;
-    EXPECT_EQ(run_slots(MODE_LOAD_STATE, tap(DOWN) + tap(SELECT)), SAVE_STATE_LOADED);
+    EXPECT_EQ(run_slots(MODE_LOAD_STATE, tap(DOWN) + tap(SELECT) + tap(BACK)), 0);
+    EXPECT_NE(std::string(save_state_screen.notice).find("State not loaded"), std::string::npos);
 }
 
 TEST(SaveStateScreenModes, SavingShowsSavingAndTheSlotStaysFreeWithoutAFile) {

@@ -1,6 +1,7 @@
 // kestrel-run: run a ROM image headless for a number of frames and report
 // the picture and sound checksums; exit 0 after a run, 1 when the image did
-// not load, 2 on bad arguments.
+// not load, an output file failed or a state was refused or not saved, 2 on
+// bad arguments.
 #include "tools/runner.h"
 #include <cstdio>
 
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
     const double fps = r.seconds > 0 ? r.frames / r.seconds : 0.0;
     std::printf("frames=%d drawn=%d picture_crc32=%08X sound_crc32=%08X seconds=%.3f fps=%.1f\n", r.frames,
                 r.drawn, r.picture_crc32, r.sound_crc32, r.seconds, fps);
-    return r.status == 3 ? 1 : 0;
+    return r.status == 3 || r.status == 4 ? 1 : 0;
 }

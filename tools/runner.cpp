@@ -11,6 +11,7 @@
 #include "frontend/core_hooks.h"
 #include "core/memory_map.h"
 #include "core/rom_loader.h"
+#include "core/save_state.h"
 #include "frontend/frontend_state.h"
 #include "frontend/options.h"
 #include "frontend/path_text.h"
@@ -121,6 +122,12 @@ RunResult run_headless(const RunnerOptions& options) {
     if (sram_named) load_battery_ram(memory, run_loop.sram_path);
     if (settings.apply_speed_hacks) load_speed_hacks(memory.image_crc32);
     run_setup(options);
+    char state_message[SAVE_STATE_MESSAGE] = "";
+    if (!options.load_state_path.empty()) {
+        if (!load_machine_state(options.load_state_path.c_str(), state_message, sizeof state_message))
+            result.status = 4;
+        std::printf("%s\n", state_message);
+    }
 
     const uint32_t samples_per_frame = frontend.samples_per_frame;
     std::vector<int16_t> slot(samples_per_frame);
@@ -138,7 +145,14 @@ RunResult run_headless(const RunnerOptions& options) {
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const auto start = std::chrono::steady_clock::now();
+    auto save_state_now = [&]() {
+        if (!save_machine_state(options.save_state_path.c_str(), state_message, sizeof state_message))
+            result.status = 4;
+        std::printf("%s\n", state_message);
+        result.sound_crc32 = 0;
+    };
     for (int frame = 0; frame < options.frames; ++frame) {
+        if (frame == options.save_state_frame && !options.save_state_path.empty()) save_state_now();
         while (next_key < keys.size() && keys[next_key].first <= frame) headless.key_mask = keys[next_key++].second;
         ppu_render.render_this_frame = options.draw ? 1 : 0;
         run_frame();
@@ -157,6 +171,14 @@ RunResult run_headless(const RunnerOptions& options) {
         }
         result.frames += 1;
     }
+    if (!options.save_state_path.empty() && options.save_state_frame == options.frames) save_state_now();
+    if (!options.save_state_path.empty() && options.save_state_frame > options.frames) {
+        std::snprintf(state_message, sizeof state_message, "State not saved: the run ends before frame %d",
+                      options.save_state_frame);
+        std::printf("%s\n", state_message);
+        result.status = 4;
+    }
+    result.state_message = state_message;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // Leaving the run saves battery RAM as the saving mode says.

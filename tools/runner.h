@@ -21,11 +21,14 @@ struct RunnerOptions {
     std::vector<std::pair<int, int>> option_bytes;  // option record offset, value
     std::string dump_ram_path;
     std::string dump_sram_path;
+    std::string save_state_path;  // written after save_state_frame frames
+    int save_state_frame = -1;
+    std::string load_state_path;  // applied before the first frame
     bool keep_pcm = false;  // also keep every sample in RunResult::pcm (tests)
 };
 
 struct RunResult {
-    int status = 0;  // 0 run, 1 load failed, 3 output file failed
+    int status = 0;  // 0 run, 1 load failed, 3 output file failed, 4 state refused or not saved
     int frames = 0;
     int drawn = 0;
     int picture_lines = 0;                // 224 or 239; 0 when no frame was drawn
@@ -35,7 +38,8 @@ struct RunResult {
     std::vector<uint8_t> ram;             // 128 KB of work RAM after the run
     std::vector<uint8_t> sram;            // battery RAM after the run (its size from the header)
     uint32_t picture_crc32 = 0;
-    uint32_t sound_crc32 = 0;
+    uint32_t sound_crc32 = 0;  // from the first frame, or from the state saved
+    std::string state_message;  // the last save or load of a state
     double seconds = 0;
 };
 

@@ -58,7 +58,10 @@ const char* runner_usage() {
            "  --keys F:MASK[,F:MASK...]  from frame F (counted from 0) on, the key mask is MASK\n"
            "  --option OFFSET=VALUE set a byte of the option record (repeatable)\n"
            "  --dump-ram FILE       work RAM (128 KB) after the run\n"
-           "  --dump-sram FILE      battery RAM after the run\n";
+           "  --dump-sram FILE      battery RAM after the run\n"
+           "  --save-state FILE@N   save the machine's state after N frames; the sound\n"
+           "                        checksum then counts from that point\n"
+           "  --load-state FILE     load a state before the first frame\n";
 }
 
 bool parse_runner_args(int argc, char** argv, RunnerOptions& o, std::string& error) {
@@ -113,6 +116,18 @@ bool parse_runner_args(int argc, char** argv, RunnerOptions& o, std::string& err
             const char* v = value("--dump-sram");
             if (!v) return false;
             o.dump_sram_path = v;
+        } else if (a == "--save-state") {
+            const char* v = value("--save-state");
+            if (!v) return false;
+            const char* at = std::strrchr(v, '@');
+            if (!at || at == v || !parse_long(at + 1, 0, 100000000, n, 10))
+                return error = "bad --save-state value (FILE@FRAME)", false;
+            o.save_state_path.assign(v, at);
+            o.save_state_frame = static_cast<int>(n);
+        } else if (a == "--load-state") {
+            const char* v = value("--load-state");
+            if (!v) return false;
+            o.load_state_path = v;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
