@@ -17,7 +17,8 @@ struct HostBuffer {
     uint32_t size;
 };
 
-// Buffer 0 stands for null; the order is part of the format.
+// Buffer 0 stands for null; the order is part of the format. Every one of
+// them carries the bus's guards on both sides.
 HostBuffer host_buffer(uint8_t id) {
     switch (id) {
     case 1: return {memory.ram, WORK_RAM_SIZE};
@@ -95,9 +96,11 @@ void rebuild_cpu() {
     cpu.mem_speed_x2 = 2 * speed;
 }
 
+}  // namespace
+
 // One block entry: a handler code, or the buffer and offset of the block's
 // first byte (entry p serves address A as p[A & 0xFFFF]).
-void visit_block_entry(StateIo& io, BlockEntry& entry, uint32_t block) {
+void state_block_entry(StateIo& io, BlockEntry& entry, uint32_t block) {
     const uint32_t start = (block & 0xF) << 12;
     uint8_t* first = nullptr;
     uint8_t code = 0;
@@ -113,12 +116,14 @@ void visit_block_entry(StateIo& io, BlockEntry& entry, uint32_t block) {
     entry = first ? first - start : map_code(code);
 }
 
+namespace {
+
 void visit_maps(StateIo& io) {
     BlockEntry* maps[2] = {memory.read_map, memory.write_map};
     for (BlockEntry* map : maps) {
         for (uint32_t block = 0; block < NUM_BLOCKS; ++block) {
             BlockEntry& entry = io.checking() ? scratch_map[block] : map[block];
-            visit_block_entry(io, entry, block);
+            state_block_entry(io, entry, block);
         }
     }
     for (uint32_t block = 0; block < NUM_BLOCKS; ++block)
@@ -135,15 +140,17 @@ void visit_source(StateIo& io, DmaSource& s) {
     state_host_pointer(io, s.buffer, "a DMA source outside every buffer");
     io.field(s.size);
     io.field(s.origin);
-    // The whole window must lie in the buffer that holds its start.
+    // The whole window must lie in the allocation that holds its start.
     if (io.writing() || !s.buffer) return;
     for (uint8_t id = 1; id < HOST_BUFFER_COUNT; ++id) {
         const HostBuffer b = host_buffer(id);
-        if (b.base && s.buffer >= b.base && s.buffer < b.base + b.size) {
-            if (s.size > static_cast<uint32_t>(b.base + b.size - s.buffer)) io.fail("a DMA source runs past its buffer");
+        const uint8_t* end = b.base + b.size + HOST_GUARD_BACK;
+        if (b.base && s.buffer >= b.base - HOST_GUARD_FRONT && s.buffer < end) {
+            if (s.size > static_cast<uint32_t>(end - s.buffer)) io.fail("a DMA source runs past its buffer");
             return;
         }
     }
+    io.fail("a DMA source outside every buffer");
 }
 
 void visit_dma(StateIo& io) {
@@ -173,15 +180,17 @@ void visit_dma(StateIo& io) {
 
 }  // namespace
 
+// Offsets count from the start of the buffer's front guard, so that a bank
+// pointer whose block starts in a guard (a window at a buffer's edge) is kept.
 void state_host_pointer(StateIo& io, uint8_t*& p, const char* what) {
     uint8_t id = 0;
     uint32_t offset = 0;
     if (io.writing() && p) {
         for (uint8_t n = 1; n < HOST_BUFFER_COUNT && !id; ++n) {
             const HostBuffer b = host_buffer(n);
-            if (b.base && p >= b.base && p < b.base + b.size) {
+            if (b.base && p >= b.base - HOST_GUARD_FRONT && p < b.base + b.size + HOST_GUARD_BACK) {
                 id = n;
-                offset = static_cast<uint32_t>(p - b.base);
+                offset = static_cast<uint32_t>(p - (b.base - HOST_GUARD_FRONT));
             }
         }
         if (!id) io.fail(what);
@@ -192,10 +201,10 @@ void state_host_pointer(StateIo& io, uint8_t*& p, const char* what) {
     const HostBuffer b = host_buffer(id);
     if (id == 0) {
         p = nullptr;
-    } else if (!b.base || offset >= b.size) {
+    } else if (!b.base || offset >= HOST_GUARD_FRONT + b.size + HOST_GUARD_BACK) {
         io.fail(what);
     } else {
-        p = b.base + offset;
+        p = b.base - HOST_GUARD_FRONT + offset;
     }
 }
 

@@ -29,6 +29,7 @@ const SectionList SECTION_LISTS[] = {
     {picture_state_sections, picture_state_section_count},
     {sound_state_sections, sound_state_section_count},
     {coproc_state_sections, coproc_state_section_count},
+    {sa1_state_sections, sa1_state_section_count},
 };
 
 template <class F>

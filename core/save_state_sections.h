@@ -18,6 +18,8 @@ extern const StateSection sound_state_sections[];
 extern const int sound_state_section_count;
 extern const StateSection coproc_state_sections[];
 extern const int coproc_state_section_count;
+extern const StateSection sa1_state_sections[];
+extern const int sa1_state_section_count;
 
 inline bool state_section_always() { return true; }
 

@@ -25,7 +25,7 @@ void visit_sound_processor(StateIo& io) {
     io.field(s.bit_scratch);
     io.field(s.cycle_unit);
     io.field(s.branch_cycles);
-    io.pointer(s.pc, s.sound_ram, SOUND_RAM_SIZE, "a sound program counter out of range");
+    io.field(s.pc);
     io.field(s.a);
     io.field(s.y);
     io.field(s.psw);

@@ -167,7 +167,7 @@ TEST_F(SaveStateFile, AbsurdFieldsAreRefused) {
         {"MAPS", 5, 0x7F, "outside every buffer"},
         {"CPU ", 11, 0xFF, "status word"},
         {"VOIC", 14, 0xEE, "echo position"},
-        {"SPC ", 18, 0x7F, "sound program counter"},
+        {"VOIC", 33, 0x7F, "unknown envelope state"},
     };
     const std::vector<Section> list = sections_of(good);
     for (const Case& c : cases) {

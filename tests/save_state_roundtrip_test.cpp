@@ -68,7 +68,8 @@ void check_round_trip(const RoundTrip& c, const std::string& rom, const std::str
 
 }  // namespace
 
-// The self-written ROMs, one per chip among them, saved at odd frames.
+// The self-written ROMs, one per chip among them, saved at odd frames (the
+// SA-1 ROMs while both processors are at work).
 TEST(SaveStateRoundTrip, AssembledRoms) {
     const RoundTrip cases[] = {
         {"cpu_selftest.sfc", 7, 20, ""},      {"dma_vram_midframe.sfc", 13, 30, ""},
@@ -78,6 +79,11 @@ TEST(SaveStateRoundTrip, AssembledRoms) {
         {"dsp1_hirom.sfc", 6, 30, ""},        {"dsp2_dungeon.sfc", 4, 30, ""},
         {"sdd1_dma.sfc", 5, 30, ""},          {"cpu_battery_ram.sfc", 8, 20, ""},
         {"joypad_read.sfc", 10, 20, "--keys 0:0x4000,15:0x1000"},
+        {"sound_upload.sfc", 9, 30, ""},      {"sa1_arithmetic.sfc", 5, 20, ""},
+        {"sa1_dma.sfc", 7, 20, ""},           {"sa1_conversion.sfc", 6, 20, ""},
+        {"sa1_handshake.sfc", 4, 20, ""},     {"sa1_bit_reader.sfc", 3, 20, ""},
+        // A program that never stops: saved with GO set, in the middle of its run.
+        {"superfx_runaway.sfc", 2, 2, ""},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.rom);
