@@ -2,6 +2,7 @@
 // valid inputs made with the emulator's own writers where it has them
 // (battery-RAM files with and without the clock's tail, option records, PNG
 // pictures), and short command streams and programs for the chips.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -159,6 +160,44 @@ void c4_seeds() {
     seed("c4_fuzz", "commands", input);
 }
 
+// A voice playing a looped BRR block with echo, and a program that keys it
+// on, starts a timer and copies the timer's counter to a port.
+void spc700_seeds() {
+    for (uint8_t control : {0x00, 0x01, 0x0B}) {
+        Bytes input{control, 0x00, 0x00, 0x00, 0xEF, 0x02, 0x00, 0x02};
+        Bytes dsp(128, 0);
+        dsp[0x00] = dsp[0x01] = 0x7F;  // voice 0 volume
+        dsp[0x02] = 0x00;
+        dsp[0x03] = 0x10;              // pitch $1000
+        dsp[0x05] = 0x8F;              // ADSR on
+        dsp[0x06] = 0xE0;
+        dsp[0x0C] = dsp[0x1C] = 0x7F;  // main volume
+        dsp[0x2C] = dsp[0x3C] = 0x40;  // echo volume
+        dsp[0x0D] = 0x40;              // echo feedback
+        dsp[0x0F] = 0x7F;              // FIR tap 0
+        dsp[0x3D] = 0x00;
+        dsp[0x4D] = 0x01;              // echo on voice 0
+        dsp[0x5D] = 0x03;              // directory at $0300
+        dsp[0x6C] = 0x00;              // FLG: echo writes on
+        dsp[0x6D] = 0x80;              // echo buffer at $8000
+        dsp[0x7D] = 0x02;
+        dsp[0x4C] = 0x01;              // key on voice 0
+        append(input, dsp);
+        Bytes ram(0x500, 0);
+        const Bytes program{0x8F, 0x0A, 0xFA, 0x8F, 0x01, 0xF1, 0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3,
+                            0xE4, 0xFD, 0xBC, 0xC4, 0xF4, 0x2F, 0xF9};
+        std::copy(program.begin(), program.end(), ram.begin() + 0x200);
+        ram[0x300] = 0x00;
+        ram[0x301] = 0x04;
+        ram[0x302] = 0x00;
+        ram[0x303] = 0x04;
+        ram[0x400] = 0xB3;  // range 11, filter 0, loop and end
+        for (int i = 1; i < 9; ++i) ram[0x400 + i] = static_cast<uint8_t>(i & 1 ? 0x7F : 0x81);
+        append(input, ram);
+        seed("spc700_fuzz", "voice_and_timer_" + std::to_string(control), input);
+    }
+}
+
 void cart_loader_seeds() {
     Bytes image = make_cart_image(cart_header(0x10000, false, 0x20, 0x02));
     Bytes input{0};
@@ -186,5 +225,6 @@ int main(int argc, char** argv) {
     superfx_seeds();
     dsp_seeds();
     c4_seeds();
+    spc700_seeds();
     return 0;
 }
