@@ -154,6 +154,7 @@ RunResult run_headless(const RunnerOptions& options) {
     for (int frame = 0; frame < options.frames; ++frame) {
         if (frame == options.save_state_frame && !options.save_state_path.empty()) save_state_now();
         while (next_key < keys.size() && keys[next_key].first <= frame) headless.key_mask = keys[next_key++].second;
+        if (options.frame_hook) options.frame_hook(frame);
         ppu_render.render_this_frame = options.draw ? 1 : 0;
         run_frame();
         if (options.draw) result.drawn += 1;

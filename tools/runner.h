@@ -25,6 +25,7 @@ struct RunnerOptions {
     int save_state_frame = -1;
     std::string load_state_path;  // applied before the first frame
     bool keep_pcm = false;  // also keep every sample in RunResult::pcm (tests)
+    void (*frame_hook)(int frame) = nullptr;  // called before each frame (watchdogs)
 };
 
 struct RunResult {
