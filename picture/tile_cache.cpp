@@ -65,19 +65,3 @@ void select_tile_cache(int cache_index) {
     tile_fetch.tile_cache_slots = ppu_render.tile_cache.slots[cache_index];
     tile_fetch.tile_status = ppu_render.tile_cache.status[cache_index];
 }
-
-const uint8_t* fetch_tile(uint32_t entry) {
-    const int shift = tile_fetch.tile_shift;
-    const uint32_t address = (((entry & 0x3FF) << shift) + uint32_t(tile_fetch.tile_base)) & 0xFFFF;
-    const uint32_t index = address >> shift;
-    uint8_t* slot = tile_fetch.tile_cache_slots + index * TILE_SLOT_BYTES;
-    uint8_t status = tile_fetch.tile_status[index];
-    if (status == TILE_STALE) status = tile_fetch.tile_status[index] = tile_converter(slot, address);
-    if (status == TILE_BLANK) {
-        last_blank_entry = int32_t(entry);
-        return nullptr;
-    }
-    render_state.tile_palette =
-        render_state.palette_base + ((entry & uint32_t(render_state.palette_bits_mask)) >> render_state.palette_bits_shift);
-    return slot;
-}

@@ -3,6 +3,7 @@
 // that every drawer starts with.
 #pragma once
 #include <cstdint>
+#include "picture/ppu_state.h"
 
 struct TileFetchState {
     int tile_size;        // 8 or 16; read by the layer walkers only
@@ -44,5 +45,20 @@ void select_tile_cache(int cache_index);
 
 // The fetch every drawer begins with: the unpacked tile of a map entry, or
 // null when the tile is transparent (last_blank_entry then holds the entry).
-// Sets tile_palette for the entry's palette bits.
-const uint8_t* fetch_tile(uint32_t entry);
+// Sets tile_palette for the entry's palette bits. Inline: it runs once per
+// tile piece drawn.
+inline const uint8_t* fetch_tile(uint32_t entry) {
+    const int shift = tile_fetch.tile_shift;
+    const uint32_t address = (((entry & 0x3FF) << shift) + uint32_t(tile_fetch.tile_base)) & 0xFFFF;
+    const uint32_t index = address >> shift;
+    uint8_t* slot = tile_fetch.tile_cache_slots + index * TILE_SLOT_BYTES;
+    uint8_t status = tile_fetch.tile_status[index];
+    if (status == TILE_STALE) status = tile_fetch.tile_status[index] = tile_converter(slot, address);
+    if (status == TILE_BLANK) {
+        last_blank_entry = int32_t(entry);
+        return nullptr;
+    }
+    render_state.tile_palette = render_state.palette_base +
+                                ((entry & uint32_t(render_state.palette_bits_mask)) >> render_state.palette_bits_shift);
+    return slot;
+}

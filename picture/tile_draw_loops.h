@@ -2,6 +2,7 @@
 // writer (plain, or one colour-maths operation) and instantiated per flip case.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "picture/colour_maths.h"
 #include "picture/ppu_state.h"
 #include "picture/tile_cache.h"
@@ -73,9 +74,34 @@ inline void draw_columns(uint32_t entry, int offset, int first, int count, int r
     }
 }
 
+// Whole 8-pixel rows: a row whose eight pixels are all 0 is skipped by one
+// 64-bit test (memcpy: the slot may not be 8-byte aligned on every host).
+template <class W, bool HFLIP, bool VFLIP>
+inline void tile_rows(W& w, const uint8_t* slot, int offset, int row, int lines) {
+    const int ty = row >> 3;
+    for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH) {
+        const uint8_t* src = slot + ((VFLIP ? 7 - ty - l : ty + l) & 7) * 8;
+        uint64_t any;
+        std::memcpy(&any, src, sizeof any);
+        if (!any) continue;
+        for (int c = 0; c < 8; ++c) {
+            const uint8_t p = src[HFLIP ? 7 - c : c];
+            if (p) w.put(offset + c, p);
+        }
+    }
+}
+
 template <class W>
 inline void draw_whole(uint32_t entry, int offset, int row, int lines) {
-    draw_columns<W>(entry, offset, 0, 8, row, lines);
+    const uint8_t* slot = fetch_tile(entry);
+    if (!slot) return;
+    W w;
+    switch ((entry >> 14) & 3) {
+    case 0: tile_rows<W, false, false>(w, slot, offset, row, lines); break;
+    case 1: tile_rows<W, true, false>(w, slot, offset, row, lines); break;
+    case 2: tile_rows<W, false, true>(w, slot, offset, row, lines); break;
+    default: tile_rows<W, true, true>(w, slot, offset, row, lines); break;
+    }
 }
 
 // Clipped: the column range is kept inside the tile, a count of 0 draws nothing.
