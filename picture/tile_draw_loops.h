@@ -84,6 +84,11 @@ inline void tile_rows(W& w, const uint8_t* slot, int offset, int row, int lines)
         uint64_t any;
         std::memcpy(&any, src, sizeof any);
         if (!any) continue;
+        // A byte is 0 where (x - 0x01..) & ~x has its top bit set.
+        if (!((any - 0x0101010101010101ull) & ~any & 0x8080808080808080ull)) {
+            for (int c = 0; c < 8; ++c) w.put(offset + c, src[HFLIP ? 7 - c : c]);
+            continue;
+        }
         for (int c = 0; c < 8; ++c) {
             const uint8_t p = src[HFLIP ? 7 - c : c];
             if (p) w.put(offset + c, p);
