@@ -28,16 +28,6 @@ BgMapBases bg_map_bases(const BgRecord& bg) {
     return b;
 }
 
-uint32_t bg_map_entry_address(const BgMapBases& bases, uint32_t tx, uint32_t ty) {
-    const uint32_t map = ((tx >> 5) & 1) | ((ty >> 4) & 2);
-    return (bases.map[map] + ((ty & 31) * 32 + (tx & 31)) * 2) & 0xFFFF;
-}
-
-uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) {
-    const uint32_t a = bg_map_entry_address(bases, tx, ty);
-    return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
-}
-
 int clip_record_spans(const ClipRecord& clip, int layer, int* left, int* right) {
     int n = 0;
     const uint32_t count = clip.count[layer] < MAX_CLIP_SPANS ? clip.count[layer] : MAX_CLIP_SPANS;

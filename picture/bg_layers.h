@@ -3,6 +3,7 @@
 // offset-per-tile, hi-res) that hand tiles to TileDrawerSet.
 #pragma once
 #include <cstdint>
+#include "core/memory_map.h"
 #include "picture/ppu_state.h"
 
 struct BgModeTables {
@@ -26,8 +27,15 @@ struct BgMapBases {
 
 BgMapBases bg_map_bases(const BgRecord& bg);
 // Byte address of the entry at tile column tx and tile row ty (both 0-63).
-uint32_t bg_map_entry_address(const BgMapBases& bases, uint32_t tx, uint32_t ty);
-uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty);
+// Inline: the walkers read one entry per tile piece.
+inline uint32_t bg_map_entry_address(const BgMapBases& bases, uint32_t tx, uint32_t ty) {
+    const uint32_t map = ((tx >> 5) & 1) | ((ty >> 4) & 2);
+    return (bases.map[map] + ((ty & 31) * 32 + (tx & 31)) * 2) & 0xFFFF;
+}
+inline uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) {
+    const uint32_t a = bg_map_entry_address(bases, tx, ty);
+    return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
+}
 // The 8x8 quarter of a 16x16 map entry: upper = picture line in rows 0-7 of
 // the tile, right = column in its pixels 8-15. A 16-bit sum.
 inline uint32_t large_tile_quarter(uint32_t entry, bool upper, bool right) {
