@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     }
     const double mix_frame_us = seconds_since(start) * 1e6 / frames;
     std::printf("CPU benchmark: %.1f us per frame; mixing 8 voices with echo, 32000 Hz stereo: %.1f us per frame "
-                "(%.1f%% of a frame)%s\n",
-                cpu_frame_us, mix_frame_us, 100.0 * mix_frame_us / cpu_frame_us, sounding ? "" : " (silent!)");
+                "(%.1f%% of a CPU benchmark frame, %.2f%% of a 60 Hz frame)%s\n",
+                cpu_frame_us, mix_frame_us, 100.0 * mix_frame_us / cpu_frame_us, 100.0 * mix_frame_us / (1e6 / 60),
+                sounding ? "" : " (silent!)");
     return 0;
 }

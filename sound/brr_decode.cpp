@@ -13,35 +13,49 @@ int32_t as_16_bits(int32_t x) { return static_cast<int16_t>(x); }
 // signed range, and the carried value then wraps instead of overflowing.
 int32_t wrap_sum(uint32_t x) { return static_cast<int32_t>(x); }
 
-// The 16 samples of one block with one filter; p1 and p2 carry across.
+// One sample from its scaled nibble n by the filter; p1 and p2 move on.
 template <int Filter>
-void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& p1, int32_t& p2) {
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t byte = bytes[i >> 1];
-        const int8_t nibble = static_cast<int8_t>((i & 1 ? byte << 4 : byte) & 0xF0);
-        const int32_t n = (nibble >> 4) * (1 << shift);
-        const int32_t b = as_16_bits(p2);
-        int32_t s;
-        if (Filter == 0) {
-            s = as_16_bits(n);
-        } else if (Filter == 1) {
-            const int32_t a = as_16_bits(p1);
-            s = as_16_bits(n + a - (a >> 4));
-        } else if (Filter == 2) {
-            const int32_t q = p1 & ~3;
-            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 5) -
-                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 4));
-        } else {
-            const int32_t q = p1 & ~3;
-            s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 3) -
-                         static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(as_16_bits(p1) >> 6) -
-                         static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 3) + static_cast<uint32_t>(b >> 4));
-        }
-        voice.block[i] = static_cast<int16_t>(s);
-        // Filters 2 and 3 carry the full result into the next sample.
-        p2 = p1;
-        p1 = s;
+inline int32_t filter_sample(int32_t n, int32_t& p1, int32_t& p2) {
+    const int32_t b = as_16_bits(p2);
+    int32_t s;
+    if (Filter == 0) {
+        s = as_16_bits(n);
+    } else if (Filter == 1) {
+        const int32_t a = as_16_bits(p1);
+        s = as_16_bits(n + a - (a >> 4));
+    } else if (Filter == 2) {
+        const int32_t q = p1 & ~3;
+        s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 5) -
+                     static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 4));
+    } else {
+        const int32_t q = p1 & ~3;
+        s = wrap_sum(static_cast<uint32_t>(n) + 2u * static_cast<uint32_t>(q) - static_cast<uint32_t>(q >> 3) -
+                     static_cast<uint32_t>(q >> 4) - static_cast<uint32_t>(as_16_bits(p1) >> 6) -
+                     static_cast<uint32_t>(b) + static_cast<uint32_t>(b >> 3) + static_cast<uint32_t>(b >> 4));
     }
+    // Filters 2 and 3 carry the full result into the next sample.
+    p2 = p1;
+    p1 = s;
+    return s;
+}
+
+// The 16 samples of one block with one filter, two nibbles (high first) per
+// byte; the history stays in locals and is handed back at the end.
+template <int Filter>
+void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& prev1, int32_t& prev2) {
+    int32_t p1 = prev1;
+    int32_t p2 = prev2;
+    const int32_t scale = 1 << shift;
+    int16_t* out = voice.block;
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t byte = bytes[i];
+        const int32_t high = static_cast<int8_t>(byte & 0xF0) >> 4;
+        const int32_t low = static_cast<int8_t>(static_cast<uint8_t>(byte << 4)) >> 4;
+        out[2 * i] = static_cast<int16_t>(filter_sample<Filter>(high * scale, p1, p2));
+        out[2 * i + 1] = static_cast<int16_t>(filter_sample<Filter>(low * scale, p1, p2));
+    }
+    prev1 = p1;
+    prev2 = p2;
 }
 
 }  // namespace

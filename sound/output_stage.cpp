@@ -51,46 +51,35 @@ void dry_output(int16_t* out, int pairs, bool stereo) {
     }
 }
 
-// Both channels take the echo from the left entry of each stored pair.
-void echo_output_stereo(int16_t* out, int pairs) {
+// The echo path over count samples (mono) or pairs (stereo). In stereo both
+// channels take the echo from the left entry of each stored pair, the FIR
+// history has 16 entries with taps two apart; in mono 8 entries, taps one apart.
+template <bool Stereo>
+void echo_output(int16_t* out, int count) {
+    constexpr uint32_t STRIDE = Stereo ? 2 : 1;
     SoundState& s = sound_state;
     const uint32_t length = s.echo_length;
-    uint32_t pos = s.echo_position & ~1u;  // even: a mono run may have left it odd
+    // Even in stereo: a mono run may have left the position odd.
+    uint32_t pos = Stereo ? s.echo_position & ~1u : s.echo_position;
     if (pos >= length) pos = 0;
     const bool trivial = s.fir_is_trivial;
-    for (int j = 0; j < pairs; ++j) {
+    for (int j = 0; j < count; ++j) {
         const int32_t e = echo_buffer[pos];
-        const int32_t f = trivial ? e : fir_filter<15, 2>(e, fir_history_index + static_cast<uint32_t>(j));
+        const uint32_t h = fir_history_index + static_cast<uint32_t>(j);
+        const int32_t f = trivial ? e : (Stereo ? fir_filter<15, 2>(e, h) : fir_filter<7, 1>(e, h));
         const int64_t fb = static_cast<int64_t>(s.echo_feedback) * f / 128;
-        echo_buffer[pos] = wrap32(echo_input[2 * j] + fb);
-        echo_buffer[pos + 1] = wrap32(echo_input[2 * j + 1] + fb);
-        pos += 2;
+        const int i = static_cast<int>(STRIDE) * j;
+        echo_buffer[pos] = wrap32(echo_input[i] + fb);
+        if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
+        pos += STRIDE;
         if (pos >= length) pos = 0;
-        out[2 * j] = clip((s.master_volume_left * dry(2 * j, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
-        out[2 * j + 1] =
-            clip((s.master_volume_right * dry(2 * j + 1, true) + static_cast<int64_t>(s.echo_volume_right) * f) / 128);
+        out[i] = clip((s.master_volume_left * dry(i, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
+        if (Stereo)
+            out[i + 1] =
+                clip((s.master_volume_right * dry(i + 1, true) + static_cast<int64_t>(s.echo_volume_right) * f) / 128);
     }
     s.echo_position = pos;
-    if (!trivial) fir_history_index += static_cast<uint32_t>(pairs);
-}
-
-void echo_output_mono(int16_t* out, int samples) {
-    SoundState& s = sound_state;
-    const uint32_t length = s.echo_length;
-    uint32_t pos = s.echo_position;
-    if (pos >= length) pos = 0;
-    const bool trivial = s.fir_is_trivial;
-    for (int j = 0; j < samples; ++j) {
-        const int32_t e = echo_buffer[pos];
-        const int32_t f = trivial ? e : fir_filter<7, 1>(e, fir_history_index + static_cast<uint32_t>(j));
-        const int64_t fb = static_cast<int64_t>(s.echo_feedback) * f / 128;
-        echo_buffer[pos] = wrap32(echo_input[j] + fb);
-        pos += 1;
-        if (pos >= length) pos = 0;
-        out[j] = clip((s.master_volume_left * dry(j, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
-    }
-    s.echo_position = pos;
-    if (!trivial) fir_history_index += static_cast<uint32_t>(samples);
+    if (!trivial) fir_history_index += static_cast<uint32_t>(count);
 }
 
 }  // namespace
@@ -100,7 +89,7 @@ void sound_output_stage(int16_t* out, int pairs) {
     if (!sound_state.echo_on || sound_state.echo_length == 0)
         dry_output(out, pairs, stereo);
     else if (stereo)
-        echo_output_stereo(out, pairs);
+        echo_output<true>(out, pairs);
     else
-        echo_output_mono(out, pairs);
+        echo_output<false>(out, pairs);
 }

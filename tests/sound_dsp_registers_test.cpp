@@ -26,9 +26,7 @@ class KeyOnOff : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyOnOff, KeyedVoicesAndStateFollowTheWrites) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
+    looping_voice(0, 0x7F);
     for (const Write& w : GetParam().writes) dsp_write(w.address, w.value);
     EXPECT_EQ(apu.keyed_voices, GetParam().keyed);
     EXPECT_EQ(sound_state.voices[0].state, GetParam().voice0_state);
@@ -58,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DspRegisters, KonNeverReadsBackAndClearsEndx) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
+    looping_voice(0, 0x7F);
     apu.dsp_registers[DSP_ENDX] = 0xFF;
     dsp_write(DSP_KON, 0x01);
     EXPECT_EQ(dsp_read(DSP_KON), 0);
@@ -170,10 +166,8 @@ TEST(DspRegisters, StereoChangeRederivesVolumes) {
 
 TEST(DspRegisters, FlgSoftResetSilencesAndMutesAndLaterFlgUnmutes) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
-    set_up_voice(3, 0, 0x7F, 0x7F, 0x1000);
+    looping_voice(0, 0x7F);
+    looping_voice(3, 0x7F);
     dsp_write(DSP_FLG, 0x00);
     dsp_write(DSP_KON, 0x09);
     ASSERT_EQ(sound_settings.mute, 0);
@@ -298,9 +292,7 @@ TEST(DspRegisters, HighAddressesStoreNothingAndReadTheMirror) {
 
 TEST(DspRegisters, AdsrWriteDuringReleaseChangesNothing) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
+    looping_voice(0, 0x7F);
     dsp_write(DSP_ADSR1, 0x8F);
     dsp_write(DSP_KON, 0x01);
     dsp_write(DSP_KOF, 0x01);
@@ -316,9 +308,7 @@ TEST(DspRegisters, AdsrWriteDuringReleaseChangesNothing) {
 
 TEST(DspRegisters, UnchangedEnvelopeByteDoesNotReconfigure) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0x40, 0x7F, 0x1000);
+    looping_voice(0, 0x40);
     dsp_write(DSP_KON, 0x01);
     ASSERT_EQ(sound_state.voices[0].envelope_level, 0x40);
     sound_state.voices[0].envelope_level = 0x10;  // as if the envelope had moved
@@ -343,9 +333,7 @@ class KeyOnEnvelope : public ::testing::TestWithParam<KeyOnEnvelopeCase> {};
 TEST_P(KeyOnEnvelope, StartingStateLevelAndTarget) {
     const KeyOnEnvelopeCase& c = GetParam();
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, c.gain, 0x7F, 0x1000);
+    looping_voice(0, c.gain);
     dsp_write(DSP_ADSR1, c.adsr1);
     dsp_write(DSP_ADSR2, c.adsr2);
     dsp_write(DSP_KON, 0x01);
@@ -370,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DspRegisters, GainModesTakeTheStepOfTheirOwnColumn) {
     sound_fixture_reset(32000, true);
-    write_brr(0x1000, {constant_block(0x03, 1)});
-    write_directory(2, 0, 0x1000, 0x1000);
-    set_up_voice(0, 0, 0xE5, 0x7F, 0x1000);
+    looping_voice(0, 0xE5);
     dsp_write(DSP_KON, 0x01);
     EXPECT_EQ(sound_state.voices[0].envelope_step, (3604480000ull / (1500ull * 32000)));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-void looping_voice(uint8_t gain, uint8_t adsr1, uint8_t adsr2) {
+void keyed_looping_voice(uint8_t gain, uint8_t adsr1, uint8_t adsr2) {
     write_brr(0x1000, {constant_block(0xC3, 4)});
     write_directory(2, 0, 0x1000, 0x1000);
     set_up_voice(0, 0, gain, 0x7F, 0x1000);
@@ -41,7 +41,7 @@ TEST_P(EnvelopeDuration, MillisecondsAgreeAtEveryRate) {
     const DurationCase& c = std::get<0>(GetParam());
     const uint32_t rate = std::get<1>(GetParam());
     sound_fixture_reset(rate, false);
-    looping_voice(c.gain, c.adsr1, c.adsr2);
+    keyed_looping_voice(c.gain, c.adsr1, c.adsr2);
     if (c.key_off) dsp_write(DSP_KOF, 0x01);
     ASSERT_EQ(sound_state.voices[0].state, c.state);
     const double step = sound_state.voices[0].envelope_step;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Envelope, AttackMovesIntoDecayThenSustain) {
     sound_fixture_reset(32000, false);
-    looping_voice(0, 0x8F ^ 0x01, 0x1F);  // AR 14 (6 ms), DR 0, SL+1 = 1, SR 31
+    keyed_looping_voice(0, 0x8F ^ 0x01, 0x1F);  // AR 14 (6 ms), DR 0, SL+1 = 1, SR 31
     ASSERT_EQ(sound_state.voices[0].state, ENV_ATTACK);
     mix(32000 * 7 / 1000);
     EXPECT_EQ(sound_state.voices[0].state, ENV_DECAY);
@@ -96,7 +96,7 @@ TEST(Envelope, AttackMovesIntoDecayThenSustain) {
 
 TEST(Envelope, DirectGainOfZeroOutsideSilenceAndDirectSilences) {
     sound_fixture_reset(32000, false);
-    looping_voice(0xC0 | 10, 0, 0);  // linear increase
+    keyed_looping_voice(0xC0 | 10, 0, 0);  // linear increase
     ASSERT_EQ(sound_state.voices[0].state, ENV_LINEAR_INCREASE);
     mix(100);
     dsp_write(DSP_GAIN, 0x00);
@@ -163,39 +163,31 @@ TEST(Echo, FeedbackRepeatsTheEchoOnceMoreAtHalfLevel) {
     EXPECT_EQ(out[static_cast<size_t>(3 * length)], static_cast<int16_t>((e * 64 / 128 * 64 / 128) * 127 / 128));
 }
 
-TEST(Echo, AllZeroFirPassesTheEchoUnfiltered) {
-    const std::vector<int16_t> plain = echo_run(32000, false, false, 1, 0, 2000);
-    sound_fixture_reset(32000, false);
-    std::vector<int16_t> zero;
-    {
-        write_brr(0x1000, {constant_block(0xC1, 4)});
-        write_directory(2, 0, 0x1000, 0x1000);
-        set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
-        dsp_write(DSP_MVOLL, 0);
-        dsp_write(DSP_EVOLL, 0x7F);
-        dsp_write(DSP_EVOLR, 0x7F);  // mono takes the average of both
-        dsp_write(DSP_EDL, 1);
-        dsp_write(DSP_FLG, 0x00);
-        dsp_write(DSP_EON, 0x01);
-        dsp_write(0x0F, 0);  // coefficient 0 of 127 -> 0: still trivial
-        ASSERT_EQ(sound_state.fir_is_trivial, 1);
-        dsp_write(DSP_KON, 0x01);
-        zero = mix(2000);
-    }
-    EXPECT_EQ(plain, zero);
-}
-
-TEST(Echo, FirTapsApplyToTheEcho) {
+// Voice 0's one-shot burst through the echo alone, EDL 1, in mono; not keyed on.
+void echo_only_voice() {
     sound_fixture_reset(32000, false);
     write_brr(0x1000, {constant_block(0xC1, 4)});
     write_directory(2, 0, 0x1000, 0x1000);
     set_up_voice(0, 0, 0x7F, 0x7F, 0x1000);
     dsp_write(DSP_MVOLL, 0);
     dsp_write(DSP_EVOLL, 0x7F);
-    dsp_write(DSP_EVOLR, 0x7F);
+    dsp_write(DSP_EVOLR, 0x7F);  // mono takes the average of both
     dsp_write(DSP_EDL, 1);
     dsp_write(DSP_FLG, 0x00);
     dsp_write(DSP_EON, 0x01);
+}
+
+TEST(Echo, AllZeroFirPassesTheEchoUnfiltered) {
+    const std::vector<int16_t> plain = echo_run(32000, false, false, 1, 0, 2000);
+    echo_only_voice();
+    dsp_write(0x0F, 0);  // coefficient 0 of 127 -> 0: still trivial
+    ASSERT_EQ(sound_state.fir_is_trivial, 1);
+    dsp_write(DSP_KON, 0x01);
+    EXPECT_EQ(plain, mix(2000));
+}
+
+TEST(Echo, FirTapsApplyToTheEcho) {
+    echo_only_voice();
     dsp_write(0x0F, 64);
     dsp_write(0x1F, 32);
     ASSERT_EQ(sound_state.fir_is_trivial, 0);

@@ -69,6 +69,12 @@ void set_up_voice(int v, uint8_t srcn, uint8_t gain, uint8_t vol, uint16_t pitch
     dsp_write(dsp_voice_register(v, DSP_PITCHH), static_cast<uint8_t>(pitch >> 8));
 }
 
+void looping_voice(int v, uint8_t gain) {
+    write_brr(0x1000, {constant_block(0x03, 1)});
+    write_directory(2, 0, 0x1000, 0x1000);
+    set_up_voice(v, 0, gain, 0x7F, 0x1000);
+}
+
 std::vector<int16_t> mix(int count) {
     std::vector<int16_t> out(static_cast<size_t>(count), 0x5555);
     sound_mix_samples(out.data(), count);

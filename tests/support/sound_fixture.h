@@ -27,5 +27,9 @@ void write_directory(uint8_t dir, uint8_t srcn, uint16_t start, uint16_t loop);
 // gain, volumes vol and pitch registers; not keyed on.
 void set_up_voice(int v, uint8_t srcn, uint8_t gain, uint8_t vol, uint16_t pitch);
 
+// Voice v on a one-block looping sample (nibbles 1) at 0x1000, through
+// set_up_voice; not keyed on.
+void looping_voice(int v, uint8_t gain);
+
 // Mixes count values.
 std::vector<int16_t> mix(int count);
