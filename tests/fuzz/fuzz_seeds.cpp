@@ -14,7 +14,9 @@
 #include "core/bus.h"
 #include "core/core_settings.h"
 #include "core/rom_loader.h"
+#include "core/save_state.h"
 #include "frontend/options.h"
+#include "tests/fuzz/state_cartridge.h"
 #include "tests/support/cart_images.h"
 
 namespace {
@@ -198,6 +200,16 @@ void spc700_seeds() {
     }
 }
 
+// States of the fuzz target's cartridge after 10 and after 40 frames.
+void save_state_seeds() {
+    for (int frames : {10, 40}) {
+        std::vector<uint8_t> state;
+        char message[SAVE_STATE_MESSAGE];
+        if (load_state_cartridge(frames) && build_machine_state(state, message, sizeof message))
+            seed("save_state_fuzz", "after_" + std::to_string(frames), state);
+    }
+}
+
 void cart_loader_seeds() {
     Bytes image = make_cart_image(cart_header(0x10000, false, 0x20, 0x02));
     Bytes input{0};
@@ -226,5 +238,6 @@ int main(int argc, char** argv) {
     dsp_seeds();
     c4_seeds();
     spc700_seeds();
+    save_state_seeds();
     return 0;
 }
