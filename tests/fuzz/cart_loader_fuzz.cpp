@@ -37,9 +37,6 @@ void write_header_image(const uint8_t* payload, size_t length) {
     write_bytes("header.sfc", image.data(), image.size());
 }
 
-// An S-DD1 image without its graphics packs waits for a key press: press
-// and release a key on alternate polls so that such waits end.
-void press_keys_on_alternate_polls() { headless.key_mask = (headless.menu_polls & 1) ? 0x200000 : 0; }
 
 enum InputKind : uint8_t { PLAIN_IMAGE, IPS_PATCH, ZIP_ARCHIVE, SPLIT_SERIES, HEADER_FIELDS };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include "core/bus.h"
 #include "core/memory_map.h"
+#include "tools/headless_platform.h"
 
 inline void enter_fuzz_scratch(const char* name) {
     if (!std::freopen("/dev/null", "w", stdout)) return;
@@ -18,6 +19,10 @@ inline void enter_fuzz_scratch(const char* name) {
     if (chdir(folder) != 0) return;
     init_memory(memory);
 }
+
+// An S-DD1 image without its graphics packs waits for a key press: press
+// and release a key on alternate polls so that such waits end.
+inline void press_keys_on_alternate_polls() { headless.key_mask = (headless.menu_polls & 1) ? 0x200000 : 0; }
 
 inline void write_fuzz_file(const char* path, const uint8_t* data, size_t size) {
     std::FILE* file = std::fopen(path, "wb");
