@@ -1,5 +1,5 @@
-// The run: set-up from the options, pacing by the sound device (or by the
-// process clock with sound off or no device) with frame skipping, and leaving
+// The run: set-up from the options, pacing by the sound device (or by a
+// monotonic clock, sleeping between frames, with sound off or no device) with frame skipping, and leaving
 // with the battery RAM saved by the saving mode.
 #include "frontend/run_loop.h"
 #include "core/battery_ram.h"
@@ -47,6 +47,18 @@ int clock_pacer_due(ClockPacer& pacer, uint32_t clock_us, uint8_t frame_skip, ch
     if (due <= 0) return 0;
     int limit = frame_skip == FRAME_SKIP_AUTO ? AUTO_SKIP_LIMIT : frame_skip;
     return due < limit ? due : limit;
+}
+
+uint32_t clock_pacer_wait_us(const ClockPacer& pacer, uint32_t clock_us) {
+    return pacer.frame_us - clock_us % pacer.frame_us;
+}
+
+// Microseconds of a clock that never jumps and keeps counting while the
+// process sleeps (the process clock would stop).
+static uint64_t monotonic_us() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return uint64_t(t.tv_sec) * 1000000u + uint64_t(t.tv_nsec) / 1000u;
 }
 
 uint8_t header_is_pal() {
@@ -126,10 +138,15 @@ static void run_clock_paced(int16_t* slot) {
     ClockPacer& pacer = run_loop.clock;
     clock_pacer_start(pacer, settings.pal_timing ? 50 : 60);
     if (!slot) set_sound_off();
+    const uint64_t origin = monotonic_us();
     for (;;) {
-        int count = clock_pacer_due(pacer, static_cast<uint32_t>(std::clock()), menu_options.frame_skip,
-                                    frontend.fps_text, sizeof frontend.fps_text);
-        if (count <= 0) continue;
+        const uint32_t clock_us = static_cast<uint32_t>(monotonic_us() - origin);
+        int count = clock_pacer_due(pacer, clock_us, menu_options.frame_skip, frontend.fps_text,
+                                    sizeof frontend.fps_text);
+        if (count <= 0) {
+            usleep(clock_pacer_wait_us(pacer, clock_us));
+            continue;
+        }
         ppu_render.render_this_frame = 0;
         for (int i = 1; i < count; ++i) run_one_frame(slot);
         ppu_render.render_this_frame = 1;

@@ -7,9 +7,12 @@
 constexpr int AUTO_SKIP_LIMIT = 10;
 
 void clock_pacer_start(ClockPacer& pacer, uint32_t fps);
-// Frames to run now for the process clock in microseconds: 0 while none is
+// Frames to run now for the clock in microseconds: 0 while none is
 // due, else at most 10 (automatic) or N (fixed skip N). Rebuilds fps_text once a second.
 int clock_pacer_due(ClockPacer& pacer, uint32_t clock_us, uint8_t frame_skip, char* fps_text, unsigned fps_size);
+// Microseconds from clock_us until the next frame is due, once
+// clock_pacer_due has found none due (1 .. frame_us).
+uint32_t clock_pacer_wait_us(const ClockPacer& pacer, uint32_t clock_us);
 // 1 when the cartridge header asks for 50 frames per second (destination code above 1).
 uint8_t header_is_pal();
 // The region option into the core settings (AUTO reads the cartridge header)

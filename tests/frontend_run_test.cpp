@@ -39,6 +39,20 @@ TEST(ClockPacer, NothingDueWithinAFrame) {
     EXPECT_EQ(due(p, FRAME_60, 0, text), 1);
 }
 
+TEST(ClockPacer, SleepsUntilTheNextFrameIsDue) {
+    ClockPacer p;
+    char text[16] = "";
+    clock_pacer_start(p, 60);
+    EXPECT_EQ(due(p, 5000, 0, text), 0);
+    EXPECT_EQ(clock_pacer_wait_us(p, 5000), FRAME_60 - 5000);
+    EXPECT_EQ(due(p, FRAME_60 - 1, 0, text), 0);
+    EXPECT_EQ(clock_pacer_wait_us(p, FRAME_60 - 1), 1u);
+    EXPECT_EQ(due(p, FRAME_60 + 1, 0, text), 1);
+    p.last = p.now;
+    EXPECT_EQ(due(p, FRAME_60 + 1, 0, text), 0);
+    EXPECT_EQ(clock_pacer_wait_us(p, FRAME_60 + 1), FRAME_60 - 1);
+}
+
 TEST(ClockPacer, AutomaticSkipRunsAtMostTenAndDropsTheRest) {
     ClockPacer p;
     char text[16] = "";
