@@ -219,6 +219,14 @@ void cart_loader_seeds() {
 
 }  // namespace
 
+// The patching target makes its states itself: a plain and a DSP-1
+// cartridge with no patch, one patch in each of a few sections, a cut.
+void save_state_patch_seeds() {
+    seed("save_state_patch_fuzz", "plain", Bytes{0});
+    seed("save_state_patch_fuzz", "dsp1_patches", Bytes{1, 0, 8, 0, 0xFF, 5, 9, 0, 7, 2, 3, 1, 0x40, 0xFF, 0x10, 0, 0x80});
+    seed("save_state_patch_fuzz", "cut", Bytes{2, 3, 0, 0, 1, 0x80});
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: kestrel-fuzz-seeds <corpus folder>\n");
@@ -239,5 +247,6 @@ int main(int argc, char** argv) {
     c4_seeds();
     spc700_seeds();
     save_state_seeds();
+    save_state_patch_seeds();
     return 0;
 }
