@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,6 +235,14 @@ int main(int argc, char** argv) {
     }
     root = argv[1];
     mkdir(root.c_str(), 0755);
+    // Images and battery-RAM files of the seeds' own runs go into a scratch
+    // folder beside the corpora, never into the caller's folder.
+    char absolute[4096];
+    if (!realpath(root.c_str(), absolute)) return 1;
+    root = absolute;
+    const std::string scratch = root + "/scratch";
+    mkdir(scratch.c_str(), 0755);
+    if (chdir(scratch.c_str()) != 0) return 1;
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
     init_memory(memory);
     cart_loader_seeds();
