@@ -187,14 +187,15 @@ void start_sample(int v, SoundVoice& voice) {
 
 // The voice's hot values live in locals for the frame (stores into the work
 // buffers could otherwise alias the record) and go back to the record before
-// every out-of-line envelope or position event and at the end.
-template <bool Stereo>
+// every out-of-line envelope or position event and at the end. A Plain voice
+// is neither pitch-modulated nor modulating the next one and plays no noise,
+// so its loop carries none of those tests.
+template <bool Stereo, bool Plain>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
-    if (voice.needs_decode) start_sample(v, voice);
-    const bool modulated = (modulation_bits >> v) & 1;
-    const bool modulates = (modulation_bits >> (v + 1)) & 1;
-    const bool noise = voice.noise != 0;
+    const bool modulated = !Plain && ((modulation_bits >> v) & 1);
+    const bool modulates = !Plain && ((modulation_bits >> (v + 1)) & 1);
+    const bool noise = !Plain && voice.noise != 0;
     // A voice that feeds the echo adds into the echo input only; the output
     // stage adds that to the dry mix.
     int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
@@ -279,11 +280,21 @@ void mix_chunk(int16_t* out, int values) {
     // Noise voices are never pitch-modulated.
     const uint32_t modulation_bits = sound_state.pitch_mod_bits & ~static_cast<uint32_t>(apu.dsp_registers[DSP_NON]);
     for (int v = 0; v < 8; ++v) {
-        if (sound_state.voices[v].state == ENV_SILENT) continue;
-        if (stereo)
-            mix_voice<true>(v, pairs, modulation_bits);
-        else
-            mix_voice<false>(v, pairs, modulation_bits);
+        SoundVoice& voice = sound_state.voices[v];
+        if (voice.state == ENV_SILENT) continue;
+        if (voice.needs_decode) start_sample(v, voice);
+        const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
+        if (stereo) {
+            if (plain)
+                mix_voice<true, true>(v, pairs, modulation_bits);
+            else
+                mix_voice<true, false>(v, pairs, modulation_bits);
+        } else {
+            if (plain)
+                mix_voice<false, true>(v, pairs, modulation_bits);
+            else
+                mix_voice<false, false>(v, pairs, modulation_bits);
+        }
     }
     sound_output_stage(out, pairs);
     if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value

@@ -16,20 +16,18 @@ int16_t clip(int64_t x) {
 // back wraps to 32.
 int32_t wrap32(int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))); }
 
-// The filter over the echo entry e; history taps are TapDistance apart.
-template <uint32_t HistoryMask, uint32_t TapDistance>
-int32_t fir_filter(int32_t e, uint32_t h) {
-    fir_history[h & HistoryMask] = e;
+// The filter over the newest history entry x[0]; taps are TapDistance apart
+// going back through x[-1], x[-2], ...
+template <int TapDistance>
+int32_t fir_filter(const int32_t* x) {
     const int32_t* c = fir_coefficients;
-    const int32_t* x = fir_history;
-    const int64_t sum = static_cast<int64_t>(c[0]) * e +
-                        static_cast<int64_t>(c[1]) * x[(h - TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[2]) * x[(h - 2 * TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[3]) * x[(h - 3 * TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[4]) * x[(h - 4 * TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[5]) * x[(h - 5 * TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[6]) * x[(h - 6 * TapDistance) & HistoryMask] +
-                        static_cast<int64_t>(c[7]) * x[(h - 7 * TapDistance) & HistoryMask];
+    const int64_t sum = static_cast<int64_t>(c[0]) * x[0] + static_cast<int64_t>(c[1]) * x[-TapDistance] +
+                        static_cast<int64_t>(c[2]) * x[-2 * TapDistance] +
+                        static_cast<int64_t>(c[3]) * x[-3 * TapDistance] +
+                        static_cast<int64_t>(c[4]) * x[-4 * TapDistance] +
+                        static_cast<int64_t>(c[5]) * x[-5 * TapDistance] +
+                        static_cast<int64_t>(c[6]) * x[-6 * TapDistance] +
+                        static_cast<int64_t>(c[7]) * x[-7 * TapDistance];
     return wrap32(sum / 128);
 }
 
@@ -54,32 +52,51 @@ void dry_output(int16_t* out, int pairs, bool stereo) {
 // The echo path over count samples (mono) or pairs (stereo). In stereo both
 // channels take the echo from the left entry of each stored pair, the FIR
 // history has 16 entries with taps two apart; in mono 8 entries, taps one apart.
-template <bool Stereo>
+// The ring history is unrolled into a straight line for the piece (its oldest
+// entries first, then one entry per sample) and the newest entries go back
+// into the ring at the end.
+template <bool Stereo, bool Trivial>
 void echo_output(int16_t* out, int count) {
     constexpr uint32_t STRIDE = Stereo ? 2 : 1;
+    constexpr uint32_t HISTORY = Stereo ? 16 : 8;
+    constexpr uint32_t HISTORY_MASK = HISTORY - 1;
     SoundState& s = sound_state;
     const uint32_t length = s.echo_length;
     // Even in stereo: a mono run may have left the position odd.
     uint32_t pos = Stereo ? s.echo_position & ~1u : s.echo_position;
     if (pos >= length) pos = 0;
-    const bool trivial = s.fir_is_trivial;
+    int32_t line[HISTORY + MIX_BUFFER_VALUES];
+    const uint32_t h = fir_history_index;
+    if (!Trivial)
+        for (uint32_t m = 0; m < HISTORY; ++m) line[m] = fir_history[(h + m - HISTORY) & HISTORY_MASK];
+    const int32_t feedback = s.echo_feedback;
+    const int32_t master_left = s.master_volume_left;
+    const int32_t master_right = s.master_volume_right;
+    const int64_t echo_left = s.echo_volume_left;
+    const int64_t echo_right = s.echo_volume_right;
     for (int j = 0; j < count; ++j) {
         const int32_t e = echo_buffer[pos];
-        const uint32_t h = fir_history_index + static_cast<uint32_t>(j);
-        const int32_t f = trivial ? e : (Stereo ? fir_filter<15, 2>(e, h) : fir_filter<7, 1>(e, h));
-        const int64_t fb = static_cast<int64_t>(s.echo_feedback) * f / 128;
+        int32_t f = e;
+        if (!Trivial) {
+            int32_t* x = line + HISTORY + j;
+            *x = e;
+            f = fir_filter<Stereo ? 2 : 1>(x);
+        }
+        const int64_t fb = static_cast<int64_t>(feedback) * f / 128;
         const int i = static_cast<int>(STRIDE) * j;
         echo_buffer[pos] = wrap32(echo_input[i] + fb);
         if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
         pos += STRIDE;
         if (pos >= length) pos = 0;
-        out[i] = clip((s.master_volume_left * dry(i, true) + static_cast<int64_t>(s.echo_volume_left) * f) / 128);
-        if (Stereo)
-            out[i + 1] =
-                clip((s.master_volume_right * dry(i + 1, true) + static_cast<int64_t>(s.echo_volume_right) * f) / 128);
+        out[i] = clip((master_left * dry(i, true) + echo_left * f) / 128);
+        if (Stereo) out[i + 1] = clip((master_right * dry(i + 1, true) + echo_right * f) / 128);
     }
     s.echo_position = pos;
-    if (!trivial) fir_history_index += static_cast<uint32_t>(count);
+    if (!Trivial) {
+        const uint32_t n = static_cast<uint32_t>(count);
+        for (uint32_t m = 0; m < HISTORY; ++m) fir_history[(h + n + m - HISTORY) & HISTORY_MASK] = line[n + m];
+        fir_history_index = h + n;
+    }
 }
 
 }  // namespace
@@ -89,7 +106,7 @@ void sound_output_stage(int16_t* out, int pairs) {
     if (!sound_state.echo_on || sound_state.echo_length == 0)
         dry_output(out, pairs, stereo);
     else if (stereo)
-        echo_output<true>(out, pairs);
+        sound_state.fir_is_trivial ? echo_output<true, true>(out, pairs) : echo_output<true, false>(out, pairs);
     else
-        echo_output<false>(out, pairs);
+        sound_state.fir_is_trivial ? echo_output<false, true>(out, pairs) : echo_output<false, false>(out, pairs);
 }
