@@ -60,12 +60,7 @@ void rebuild_superfx() {
     fx.program_bank_ptr = fx.rom_bank_table[fx.pbr];
     fx.rom_bank_ptr = fx.rom_bank_table[fx.rombr];
     fx.ram_bank_ptr = fx.ram_bank_table[fx.rambr];
-    fx.plot_function = fx_pixel_table[fx.colour_mode].plot;
-    fx.rpix_function = fx_pixel_table[fx.colour_mode].rpix;
-    fx_opcode_table[0x04C] = fx.plot_function;
-    fx_opcode_table[0x14C] = fx.rpix_function;
-    fx_opcode_table[0x24C] = fx.plot_function;
-    fx_opcode_table[0x34C] = fx.rpix_function;
+    fx_install_pixel_handlers();
     fx.tables_mode = fx.tables_height = fx.tables_base = FX_NO_TABLES;
     fx_build_screen_tables();
 }

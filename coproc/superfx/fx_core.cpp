@@ -93,20 +93,11 @@ void set_up_screen() {
     if (fx.screen_base + fx.screen_size > ram_size) fx.screen_base = ram_size - fx.screen_size;
 }
 
-void install_pixel_handlers() {
-    fx.plot_function = fx_pixel_table[fx.colour_mode].plot;
-    fx.rpix_function = fx_pixel_table[fx.colour_mode].rpix;
-    fx_opcode_table[0x04C] = fx.plot_function;
-    fx_opcode_table[0x14C] = fx.rpix_function;
-    fx_opcode_table[0x24C] = fx.plot_function;
-    fx_opcode_table[0x34C] = fx.rpix_function;
-}
-
 // Slice steps 1-4.
 void prepare_slice() {
     load_registers();
     set_up_screen();
-    install_pixel_handlers();
+    fx_install_pixel_handlers();
     fx_build_screen_tables();
 }
 
@@ -119,6 +110,15 @@ bool program_bank_allowed() {
 }
 
 }  // namespace
+
+void fx_install_pixel_handlers() {
+    fx.plot_function = fx_pixel_table[fx.colour_mode].plot;
+    fx.rpix_function = fx_pixel_table[fx.colour_mode].rpix;
+    fx_opcode_table[0x04C] = fx.plot_function;
+    fx_opcode_table[0x14C] = fx.rpix_function;
+    fx_opcode_table[0x24C] = fx.plot_function;
+    fx_opcode_table[0x34C] = fx.rpix_function;
+}
 
 void fx_setup_core(const FxSetup& setup) {
     std::memset(&fx, 0, sizeof fx);

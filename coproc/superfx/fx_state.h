@@ -125,6 +125,8 @@ uint32_t fx_slice_budget();
 // A slice with that budget; a program that stopped raises the interrupt.
 void fx_run_started_slice();
 void fx_build_screen_tables();
+// PLOT and RPIX of the current colour mode, in the record and the opcode table.
+void fx_install_pixel_handlers();
 void fx_plot_2bpp();
 void fx_rpix_2bpp();
 void fx_plot_4bpp();
