@@ -6,26 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "tests/support/runner_cli.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using Outcome = RunnerOutcome;
 
-Outcome run_cli(const std::string& args) {
-    const std::string cmd = std::string(KESTREL_RUN_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    Outcome o{-1, ""};
-    if (!p) return o;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) o.output += buf;
-    const int st = pclose(p);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
-    return o;
-}
+Outcome run_cli(const std::string& args) { return run_runner(args); }
 
 std::string scratch_file(const std::string& name, const std::string& bytes) {
     const std::string path = std::string("runner_cli_") + name;

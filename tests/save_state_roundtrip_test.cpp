@@ -8,26 +8,14 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/runner_cli.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct Cli {
-    int status;
-    std::string output;
-};
+using Cli = RunnerOutcome;
 
-Cli run_cli(const std::string& args) {
-    const std::string cmd = std::string(KESTREL_RUN_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    Cli o{-1, ""};
-    if (!p) return o;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) o.output += buf;
-    const int st = pclose(p);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return o;
-}
+Cli run_cli(const std::string& args) { return run_runner(args); }
 
 std::string checksums(const std::string& output) {
     const size_t at = output.find("picture_crc32=");
