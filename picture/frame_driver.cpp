@@ -8,6 +8,8 @@
 #include "picture/picture.h"
 #include "picture/screen_compose.h"
 
+static_assert(OBJ_BAND_COUNT * OBJ_BAND_LINES == PICTURE_LINES, "sprite bands cover the picture");
+
 const uint8_t obj_size_table[8][2] = {{8, 16}, {8, 32}, {8, 64}, {16, 32}, {16, 64}, {32, 64}, {32, 64}, {32, 64}};
 
 namespace {
@@ -65,6 +67,7 @@ int drawable_line_count() {
 void build_visible_sprite_list() {
     const uint8_t* sizes = obj_size_table[ppu.obj_size_code & 7];
     const int height = ppu.screen_height;
+    for (auto& band : render_state.obj_band_mask) band[0] = band[1] = band[2] = band[3] = 0;
     int n = 0;
     for (int k = 0; k < 128; ++k) {
         const int i = ((ppu.first_sprite & 0x7F) + k) & 0x7F;
@@ -72,6 +75,10 @@ void build_visible_sprite_list() {
         const int size = obj.large ? sizes[1] : sizes[0];
         const int top = obj.y < height ? obj.y : obj.y - 256;
         if (-size < top && top < height && -size < obj.x) {
+            const int first_band = top > 0 ? top / OBJ_BAND_LINES : 0;
+            const int bottom = top + size - 1 < PICTURE_LINES - 1 ? top + size - 1 : PICTURE_LINES - 1;
+            for (int band = first_band; band <= bottom / OBJ_BAND_LINES; ++band)
+                render_state.obj_band_mask[band][n >> 5] |= 1u << (n & 31);
             render_state.visible_objs[n++] = i;
             render_state.obj_height[i] = size;
             render_state.obj_top[i] = top;

@@ -160,6 +160,8 @@ struct PpuRenderState {
 };
 
 constexpr int PICTURE_PITCH = 320;  // pixels (and depth bytes) per buffer row
+constexpr int OBJ_BAND_LINES = 8;     // picture lines per band of the sprite list
+constexpr int OBJ_BAND_COUNT = 30;    // bands of the 240 picture lines
 
 // The four buffers are separate allocations, so the sub-screen pixel (and
 // depth byte) of a main-screen pixel is found by indexing the other buffer's
@@ -208,6 +210,9 @@ struct RenderState {
     int32_t visible_objs[129];  // sprite indices in scan order, ended by -1
     int32_t obj_height[128];    // by sprite index
     int32_t obj_top[128];       // by sprite index, -256..screen_height - 1
+    // Bit n of band k: visible_objs[n] has lines in picture lines 8k..8k+7;
+    // rebuilt with the list.
+    uint32_t obj_band_mask[OBJ_BAND_COUNT][4];
 };
 
 extern PpuState ppu;

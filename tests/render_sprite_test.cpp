@@ -2,6 +2,7 @@
 // picture, sprites partly left of column 0, flips, name tables and the
 // colour-maths choice per palette.
 #include <gtest/gtest.h>
+#include <vector>
 #include "picture/frame_driver.h"
 #include "picture/sprite_layer.h"
 #include "picture/tile_cache.h"
@@ -163,6 +164,59 @@ TEST_F(Sprites, PalettesBelowFourSkipColourMathsUnlessPseudoHires) {
     ppu.objs[0].palette = 5;
     render_obj_layer(1, 0);
     EXPECT_EQ(blend_mode, 0u);
+}
+
+// Sprites of every size, some wrapping above the picture and some crossing
+// the 8-line bands of the list, overlapping so that scan order matters.
+void place_crowd() {
+    uint32_t r = 12345;
+    auto next = [&r]() { return (r = r * 1103515245u + 12345u) >> 16; };
+    ppu.obj_size_code = 2;  // 8 and 64
+    for (int i = 0; i < 128; ++i) {
+        ObjRecord& o = ppu.objs[i];
+        o.x = int16_t(int(next() % 300) - 40);
+        o.y = uint16_t(next() % 256);
+        o.name = uint16_t(next() % 0x30);
+        o.large = next() & 1;
+        o.hflip = next() & 1;
+        o.vflip = next() & 1;
+        o.priority = next() & 3;
+        o.palette = next() & 7;
+    }
+}
+
+std::vector<uint32_t> picture_and_depth() {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < 224; ++y)
+        for (int x = 0; x < 256; ++x)
+            v.push_back(uint32_t(render_state.output_picture[y * PICTURE_PITCH + x]) << 8 |
+                        render_state.depth_buffer[y * PICTURE_PITCH + x]);
+    return v;
+}
+
+TEST_F(Sprites, FlushesOfAnyLengthDrawTheSamePicture) {
+    place_crowd();
+    draw(0, 223);
+    const std::vector<uint32_t> whole = picture_and_depth();
+    const int lengths[] = {1, 3, 8, 13};
+    for (int length : lengths) {
+        clear_buffers();
+        for (int y = 0; y < 224; y += length) draw(y, y + length - 1 < 223 ? y + length - 1 : 223);
+        EXPECT_EQ(picture_and_depth(), whole) << "flushes of " << length << " lines";
+    }
+}
+
+TEST_F(Sprites, AMovedSpriteLeavesItsOldLines) {
+    place(0, 0, 100, 1);
+    draw(0, 223);
+    EXPECT_EQ(shown(0, 100), tile_pixel(1, 0));
+    clear_buffers();
+    place(0, 0, 20, 1);
+    draw(96, 111);
+    EXPECT_EQ(shown(0, 100), -1);
+    draw(16, 31);
+    EXPECT_EQ(shown(0, 20), tile_pixel(1, 0));
+    EXPECT_EQ(shown(0, 28), -1);
 }
 
 }  // namespace
