@@ -41,7 +41,7 @@ done
 Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in {1..100}; do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
-[[ -e /tmp/.X11-unix/X$n ]] || { echo "Xvfb did not start on :$n"; exit 1; }
+[[ -e /tmp/.X11-unix/X$n ]] && sleep 0.2 && kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start on :$n"; exit 1; }
 
 cpu_ticks() {  # pid -> user + system clock ticks of all its threads
   local stat
@@ -51,6 +51,7 @@ cpu_ticks() {  # pid -> user + system clock ticks of all its threads
 }
 hz=$(getconf CLK_TCK)
 for rom in "${roms[@]}"; do
+  [[ -f "$rom" ]] || { echo "no ROM image at $rom"; exit 1; }
   rom=$(realpath "$rom")
   (cd "$work" && exec env DISPLAY=":$n" SDL_VIDEODRIVER=x11 "$program" "$rom" >"$work/program.log" 2>&1) &
   game_pid=$!
