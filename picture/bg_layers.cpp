@@ -6,6 +6,8 @@
 #include "picture/colour_tables.h"
 #include "picture/line_tables.h"
 #include "picture/tile_cache.h"
+#include "picture/tile_draw_loops.h"
+#include "picture/tile_drawers.h"
 
 // Rows: mode 0-7; columns: BG1-BG4.
 const BgModeTables bg_mode_tables = {
@@ -56,9 +58,10 @@ namespace {
 
 // One walk of an 8x8 or 16x16 background: line groups that share a tile row
 // (and, when the scroll changed during the frame, the same scroll pair).
-template <bool LARGE>
+template <bool LARGE, class Pieces>
 void render_bg_tiles(int background, int depth_low, int depth_high) {
     last_blank_entry = -1;
+    Pieces pieces;
     const BgRecord& bg = ppu.bg[background];
     const BgMapBases bases = bg_map_bases(bg);
     const bool changed = bg.scroll_changed != 0;
@@ -66,7 +69,7 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
     const int spans = layer_spans(background, left, right);
     const int last = render_state.last_line;
     const LineScroll start = LineScrollTable[render_state.first_line].bg[background];
-    auto prepare = [=](uint32_t entry) { set_entry_depth(entry, depth_low, depth_high); };
+    auto prepare = [&](uint32_t entry) { pieces.set_depth(entry_depth(entry, depth_low, depth_high)); };
 
     for (int y = render_state.first_line; y <= last;) {
         const LineScroll s = changed ? LineScrollTable[y].bg[background] : start;
@@ -83,19 +86,49 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
             return large_tile_quarter(e, upper, unit & 1);
         };
         for (int k = 0; k < spans; ++k)
-            walk_tile_row(entry_at, prepare, y * PICTURE_PITCH, left[k], right[k], left[k] + s.h_offset, row, lines);
+            walk_tile_pieces(pieces, entry_at, prepare, y * PICTURE_PITCH, left[k], right[k], left[k] + s.h_offset,
+                             row, lines);
         y += lines;
     }
+}
+
+using BgWalker = void (*)(int background, int depth_low, int depth_high);
+
+// By triple index: the walkers with that triple's whole-tile and clipped
+// drawers inlined.
+template <bool LARGE>
+constexpr BgWalker INLINE_WALKERS[BLEND_TRIPLES] = {
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendAdd>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendAdd>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendAddHalfFixed>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendAddHalf>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendSub>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendSub>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendSubHalfFixed>>>,
+    render_bg_tiles<LARGE, InlinePieces<BlendWriter<BlendSubHalf>>>,
+    render_bg_tiles<LARGE, InlinePieces<PlainWriter>>,
+};
+
+// The inlined walker when the slots hold the drawers of the triple in use,
+// else the walker that calls through the slots.
+template <bool LARGE>
+void render_bg_walk(int background, int depth_low, int depth_high) {
+    const uint32_t m = blend_mode < uint32_t(BLEND_TRIPLES) ? blend_mode : BLEND_PLAIN;
+    const BlendDrawerTriple& t = BlendDrawerTable[m];
+    if (tile_drawer_set.whole == t.whole && tile_drawer_set.clipped == t.clipped)
+        INLINE_WALKERS<LARGE>[m](background, depth_low, depth_high);
+    else
+        render_bg_tiles<LARGE, SlotPieces>(background, depth_low, depth_high);
 }
 
 }  // namespace
 
 void render_bg_8x8(int, int background, int depth_low, int depth_high) {
-    render_bg_tiles<false>(background, depth_low, depth_high);
+    render_bg_walk<false>(background, depth_low, depth_high);
 }
 
 void render_bg_16x16(int, int background, int depth_low, int depth_high) {
-    render_bg_tiles<true>(background, depth_low, depth_high);
+    render_bg_walk<true>(background, depth_low, depth_high);
 }
 
 void draw_bg_layer(int mode, int background, int depth_low, int depth_high) {

@@ -19,44 +19,71 @@ inline int lines_with_same_scroll(int background, int y, int limit) {
     return limit;
 }
 
+// The depth of a map entry: by its priority bit.
+inline uint8_t entry_depth(uint32_t entry, int depth_low, int depth_high) {
+    return uint8_t((entry & 0x2000) ? depth_high : depth_low);
+}
+
 inline void set_entry_depth(uint32_t entry, int depth_low, int depth_high) {
-    const uint8_t d = uint8_t((entry & 0x2000) ? depth_high : depth_low);
+    const uint8_t d = entry_depth(entry, depth_low, depth_high);
     render_state.depth_test = d;
     render_state.depth_write = d;
 }
 
+// Tile pieces drawn through the slots of TileDrawerSet.
+struct SlotPieces {
+    bool skipped(uint32_t entry) const { return int32_t(entry) == last_blank_entry; }
+    void set_depth(uint8_t d) {
+        render_state.depth_test = d;
+        render_state.depth_write = d;
+    }
+    void whole(uint32_t entry, int offset, int row, int lines) { tile_drawer_set.whole(entry, offset, row, lines); }
+    void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
+        tile_drawer_set.clipped(entry, offset, first, count, row, lines);
+    }
+};
+
 // Pieces of tile from column left up to right (exclusive) of the picture row
 // at `base` (line * 320): position is the layer pixel shown at column left,
 // entry_at(unit) the entry of 8-pixel unit position >> 3 and onwards,
-// prepare(entry) is called before each drawn piece (depth, tile base). A
-// first partial tile that already reaches `right` ends the walk there.
-template <class EntryAt, class Prepare>
-inline void walk_tile_row(EntryAt entry_at, Prepare prepare, int base, int left, int right, int position, int row,
-                          int lines) {
+// prepare(entry) is called before each drawn piece (depth, tile base), and
+// pieces draws them (whole and clipped). A first partial tile that already
+// reaches `right` ends the walk there.
+template <class Pieces, class EntryAt, class Prepare>
+inline void walk_tile_pieces(Pieces& pieces, EntryAt entry_at, Prepare prepare, int base, int left, int right,
+                             int position, int row, int lines) {
     int x = left;
     int unit = position >> 3;
     const int fine = position & 7;
     if (fine) {
         const int count = right - left < 8 - fine ? right - left : 8 - fine;
         const uint32_t entry = entry_at(unit);
-        if (int32_t(entry) != last_blank_entry) {
+        if (!pieces.skipped(entry)) {
             prepare(entry);
-            tile_drawer_set.clipped(entry, base + left - fine, fine, count, row, lines);
+            pieces.clipped(entry, base + left - fine, fine, count, row, lines);
         }
         x += count;
         ++unit;
     }
     for (; right - x >= 8; x += 8, ++unit) {
         const uint32_t entry = entry_at(unit);
-        if (int32_t(entry) == last_blank_entry) continue;
+        if (pieces.skipped(entry)) continue;
         prepare(entry);
-        tile_drawer_set.whole(entry, base + x, row, lines);
+        pieces.whole(entry, base + x, row, lines);
     }
     if (x < right) {
         const uint32_t entry = entry_at(unit);
-        if (int32_t(entry) != last_blank_entry) {
+        if (!pieces.skipped(entry)) {
             prepare(entry);
-            tile_drawer_set.clipped(entry, base + x, 0, right - x, row, lines);
+            pieces.clipped(entry, base + x, 0, right - x, row, lines);
         }
     }
+}
+
+// The same through the slots of TileDrawerSet.
+template <class EntryAt, class Prepare>
+inline void walk_tile_row(EntryAt entry_at, Prepare prepare, int base, int left, int right, int position, int row,
+                          int lines) {
+    SlotPieces pieces;
+    walk_tile_pieces(pieces, entry_at, prepare, base, left, right, position, row, lines);
 }

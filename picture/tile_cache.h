@@ -43,22 +43,41 @@ void select_bg_palette();
 // Point tile_fetch at the cache and status array of cache index 0, 1 or 2.
 void select_tile_cache(int cache_index);
 
-// The fetch every drawer begins with: the unpacked tile of a map entry, or
-// null when the tile is transparent (last_blank_entry then holds the entry).
-// Sets tile_palette for the entry's palette bits. Inline: it runs once per
-// tile piece drawn.
-inline const uint8_t* fetch_tile(uint32_t entry) {
-    const int shift = tile_fetch.tile_shift;
-    const uint32_t address = (((entry & 0x3FF) << shift) + uint32_t(tile_fetch.tile_base)) & 0xFFFF;
-    const uint32_t index = address >> shift;
-    uint8_t* slot = tile_fetch.tile_cache_slots + index * TILE_SLOT_BYTES;
-    uint8_t status = tile_fetch.tile_status[index];
-    if (status == TILE_STALE) status = tile_fetch.tile_status[index] = tile_converter(slot, address);
-    if (status == TILE_BLANK) {
-        last_blank_entry = int32_t(entry);
-        return nullptr;
+// The fetch parameters of the layer being drawn, copied out of
+// TileFetchState and RenderState: a walker that draws many tiles keeps its
+// copy in registers across the buffer stores.
+struct TileFetchView {
+    int shift = tile_fetch.tile_shift;
+    uint32_t base = uint32_t(tile_fetch.tile_base);
+    uint8_t* slots = tile_fetch.tile_cache_slots;
+    uint8_t* status = tile_fetch.tile_status;
+    const uint32_t* palette_base = render_state.palette_base;
+    uint32_t palette_mask = uint32_t(render_state.palette_bits_mask);
+    int palette_shift = render_state.palette_bits_shift;
+
+    // The fetch every drawer begins with: the unpacked tile of a map entry
+    // and its palette block, or null when the tile is transparent
+    // (last_blank_entry then holds the entry).
+    const uint8_t* fetch(uint32_t entry, const uint32_t*& palette) const {
+        const uint32_t address = (((entry & 0x3FF) << shift) + base) & 0xFFFF;
+        const uint32_t index = address >> shift;
+        uint8_t* slot = slots + index * TILE_SLOT_BYTES;
+        uint8_t state = status[index];
+        if (state == TILE_STALE) state = status[index] = tile_converter(slot, address);
+        if (state == TILE_BLANK) {
+            last_blank_entry = int32_t(entry);
+            return nullptr;
+        }
+        palette = palette_base + ((entry & palette_mask) >> palette_shift);
+        return slot;
     }
-    render_state.tile_palette = render_state.palette_base +
-                                ((entry & uint32_t(render_state.palette_bits_mask)) >> render_state.palette_bits_shift);
+};
+
+// The fetch through the globals: sets tile_palette for the entry's palette
+// bits. Inline: it runs once per tile piece drawn.
+inline const uint8_t* fetch_tile(uint32_t entry) {
+    const uint32_t* palette = nullptr;
+    const uint8_t* slot = TileFetchView().fetch(entry, palette);
+    if (slot) render_state.tile_palette = palette;
     return slot;
 }

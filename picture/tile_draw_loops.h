@@ -7,6 +7,27 @@
 #include "picture/ppu_state.h"
 #include "picture/tile_cache.h"
 
+// Forced inlining for the per-tile steps of the walkers' inlined drawers, so
+// that the writer and the fetch parameters stay in registers for a whole line.
+#define TILE_INLINE __attribute__((always_inline)) inline
+
+// Four bytes of a tile row or of a depth row in one word (memcpy: the rows
+// need not be aligned). Only whole-word tests follow, so byte order does not
+// matter.
+inline uint32_t load_four(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// True when no byte of v is 0.
+inline bool no_zero_byte(uint32_t v) { return !((v - 0x01010101u) & ~v & 0x80808080u); }
+
+// Bit 7 of each byte set where the byte of d is not below the byte of the
+// pattern; each pattern byte at most 0x80, so the subtraction never borrows
+// across bytes.
+inline uint32_t not_below(uint32_t d, uint32_t pattern) { return (((d | 0x80808080u) - pattern) | d) & 0x80808080u; }
+
 // Plain write: depth test strictly below depth_test against line_depth.
 struct PlainWriter {
     uint16_t* out = render_state.line_output;
@@ -21,6 +42,14 @@ struct PlainWriter {
             out[pos] = uint16_t(colour);
             depth[pos] = write;
         }
+    }
+    // Eight opaque pixels whose depths all pass.
+    template <bool HFLIP>
+    void put_row(int pos, const uint8_t* src) {
+        uint16_t* o = out + pos;
+#pragma GCC unroll 8
+        for (int c = 0; c < 8; ++c) o[c] = uint16_t(palette[src[HFLIP ? 7 - c : c]]);
+        std::memset(depth + pos, write, 8);
     }
 };
 
@@ -45,6 +74,19 @@ struct BlendWriter {
             depth[pos] = write;
         }
     }
+    template <bool HFLIP>
+    void put_row(int pos, const uint8_t* src) {
+        uint16_t* o = out + pos;
+        const uint8_t* sd = sub_depth + pos;
+        const uint16_t* s = sub + pos;
+#pragma GCC unroll 8
+        for (int c = 0; c < 8; ++c) {
+            const uint32_t m = palette[src[HFLIP ? 7 - c : c]];
+            const uint32_t d = sd[c];
+            o[c] = uint16_t(d ? Op::apply(m, d, fixed, s[c]) : m);
+        }
+        std::memset(depth + pos, write, 8);
+    }
 };
 
 // Columns first .. first + count - 1 of `lines` tile rows from `row`.
@@ -61,11 +103,11 @@ inline void tile_columns(W& w, const uint8_t* slot, int offset, int first, int c
     }
 }
 
+// Clipped: the column range is kept inside the tile, a count of 0 draws
+// nothing; the writer's palette is that of the fetched tile.
 template <class W>
-inline void draw_columns(uint32_t entry, int offset, int first, int count, int row, int lines) {
-    const uint8_t* slot = fetch_tile(entry);
-    if (!slot) return;
-    W w;
+inline void draw_columns_of(W& w, const uint8_t* slot, uint32_t entry, int offset, int first, int count, int row,
+                            int lines) {
     switch ((entry >> 14) & 3) {
     case 0: tile_columns<W, false, false>(w, slot, offset, first, count, row, lines); break;
     case 1: tile_columns<W, true, false>(w, slot, offset, first, count, row, lines); break;
@@ -74,20 +116,41 @@ inline void draw_columns(uint32_t entry, int offset, int first, int count, int r
     }
 }
 
-// Whole 8-pixel rows: a row whose eight pixels are all 0 is skipped by one
-// 64-bit test (memcpy: the slot may not be 8-byte aligned on every host).
-template <class W, bool HFLIP, bool VFLIP>
-inline void tile_rows(W& w, const uint8_t* slot, int offset, int row, int lines) {
+inline bool clip_columns(int first, int& count) {
+    if (first < 0 || first > 7) return false;
+    if (count > 8 - first) count = 8 - first;
+    return count > 0;
+}
+
+template <class W>
+inline void draw_clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
+    if (!clip_columns(first, count)) return;
+    const uint8_t* slot = fetch_tile(entry);
+    if (!slot) return;
+    W w;
+    draw_columns_of(w, slot, entry, offset, first, count, row, lines);
+}
+
+// Whole 8-pixel rows, eight depth bytes tested at once: a row whose pixels
+// are all 0 or whose depths all fail is skipped, and a row of eight opaque
+// pixels over eight passing depths is written without per-pixel tests.
+template <class W, bool HFLIP>
+TILE_INLINE void tile_rows(W& w, const uint8_t* slot, bool vflip, int offset, int row, int lines) {
     const int ty = row >> 3;
+    const bool bytewise = w.test > 0x80;
+    const uint32_t below = w.test * 0x01010101u;
     for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH) {
-        const uint8_t* src = slot + ((VFLIP ? 7 - ty - l : ty + l) & 7) * 8;
-        uint64_t any;
-        std::memcpy(&any, src, sizeof any);
-        if (!any) continue;
-        // A byte is 0 where (x - 0x01..) & ~x has its top bit set.
-        if (!((any - 0x0101010101010101ull) & ~any & 0x8080808080808080ull)) {
-            for (int c = 0; c < 8; ++c) w.put(offset + c, src[HFLIP ? 7 - c : c]);
-            continue;
+        const uint8_t* src = slot + ((vflip ? 7 - ty - l : ty + l) & 7) * 8;
+        const uint32_t left = load_four(src), right = load_four(src + 4);
+        if (!(left | right)) continue;
+        if (!bytewise) {
+            const uint32_t fail_left = not_below(load_four(w.depth + offset), below);
+            const uint32_t fail_right = not_below(load_four(w.depth + offset + 4), below);
+            if ((fail_left & fail_right) == 0x80808080u) continue;
+            if (!(fail_left | fail_right) && no_zero_byte(left) && no_zero_byte(right)) {
+                w.template put_row<HFLIP>(offset, src);
+                continue;
+            }
         }
         for (int c = 0; c < 8; ++c) {
             const uint8_t p = src[HFLIP ? 7 - c : c];
@@ -97,25 +160,19 @@ inline void tile_rows(W& w, const uint8_t* slot, int offset, int row, int lines)
 }
 
 template <class W>
+TILE_INLINE void draw_rows_of(W& w, const uint8_t* slot, uint32_t entry, int offset, int row, int lines) {
+    if (entry & 0x4000)
+        tile_rows<W, true>(w, slot, (entry & 0x8000) != 0, offset, row, lines);
+    else
+        tile_rows<W, false>(w, slot, (entry & 0x8000) != 0, offset, row, lines);
+}
+
+template <class W>
 inline void draw_whole(uint32_t entry, int offset, int row, int lines) {
     const uint8_t* slot = fetch_tile(entry);
     if (!slot) return;
     W w;
-    switch ((entry >> 14) & 3) {
-    case 0: tile_rows<W, false, false>(w, slot, offset, row, lines); break;
-    case 1: tile_rows<W, true, false>(w, slot, offset, row, lines); break;
-    case 2: tile_rows<W, false, true>(w, slot, offset, row, lines); break;
-    default: tile_rows<W, true, true>(w, slot, offset, row, lines); break;
-    }
-}
-
-// Clipped: the column range is kept inside the tile, a count of 0 draws nothing.
-template <class W>
-inline void draw_clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
-    if (first < 0 || first > 7) return;
-    if (count > 8 - first) count = 8 - first;
-    if (count <= 0) return;
-    draw_columns<W>(entry, offset, first, count, row, lines);
+    draw_rows_of(w, slot, entry, offset, row, lines);
 }
 
 // One tile pixel painted into a block of width x lines pixels.
@@ -133,3 +190,32 @@ inline void draw_block(uint32_t entry, int offset, int column, int width, int ro
     for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH)
         for (int c = 0; c < width; ++c) w.put_colour(offset + c, colour);
 }
+
+// The whole-tile and clipped pieces of one writer drawn in place: the
+// walkers' inlined form of a drawer pair, with the writer (buffers, fixed
+// colour) and the fetch parameters set up once per layer, the depth set per
+// entry. A layer walk uses one at a time (it keeps last_blank_entry).
+template <class W>
+struct InlinePieces {
+    W w;
+    TileFetchView view;
+    int32_t blank = last_blank_entry;
+
+    bool skipped(uint32_t entry) const { return int32_t(entry) == blank; }
+    void set_depth(uint8_t d) {
+        w.test = d;
+        w.write = d;
+    }
+    TILE_INLINE const uint8_t* fetch(uint32_t entry) {
+        const uint8_t* slot = view.fetch(entry, w.palette);
+        if (!slot) blank = int32_t(entry);
+        return slot;
+    }
+    TILE_INLINE void whole(uint32_t entry, int offset, int row, int lines) {
+        if (const uint8_t* slot = fetch(entry)) draw_rows_of(w, slot, entry, offset, row, lines);
+    }
+    void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
+        if (!clip_columns(first, count)) return;
+        if (const uint8_t* slot = fetch(entry)) draw_columns_of(w, slot, entry, offset, first, count, row, lines);
+    }
+};
