@@ -185,11 +185,28 @@ void start_sample(int v, SoundVoice& voice) {
     voice.needs_decode = 0;
 }
 
+// Envelope ticks come when the counter passes 0xFFFF; this many samples can
+// be taken before the next one without testing: counter + r x step stays
+// below 0x10000 for r <= (0xFFFF - counter) >> (bit length of step).
+inline uint32_t samples_before_tick(uint32_t counter, uint32_t shift) {
+    return counter > 0xFFFF ? 0 : (0xFFFF - counter) >> shift;
+}
+
+// The shift for samples_before_tick: the step's bit length (16 and up leave
+// no samples; a step of 0 never ticks).
+inline uint32_t tick_shift(uint32_t envelope_step) {
+    if (envelope_step == 0) return 0;
+    const uint32_t bits = 32 - static_cast<uint32_t>(__builtin_clz(envelope_step));
+    return bits < 16 ? bits : 16;
+}
+
 // The voice's hot values live in locals for the frame (stores into the work
 // buffers could otherwise alias the record) and go back to the record before
 // every out-of-line envelope or position event and at the end. A Plain voice
 // is neither pitch-modulated nor modulating the next one and plays no noise,
-// so its loop carries none of those tests.
+// so its loop carries none of those tests. The frame goes in runs between
+// envelope ticks: inside a run the envelope counter only grows, so it is
+// added once per run and only the sample that may tick tests it.
 template <bool Stereo, bool Plain>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
@@ -199,9 +216,11 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     // A voice that feeds the echo adds into the echo input only; the output
     // stage adds that to the dry mix.
     int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
+    const int16_t* const block = voice.block;
     const uint32_t base_step = voice.step;
     uint32_t counter = voice.envelope_counter;
     uint32_t envelope_step = voice.envelope_step;
+    uint32_t shift = tick_shift(envelope_step);
     uint32_t fraction = voice.position_fraction;
     uint32_t index = voice.block_index;
     int32_t sample = voice.current_sample;
@@ -227,20 +246,11 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         left = sample * scaled_left / 128;
         right = sample * scaled_right / 128;
     };
-    for (int j = 0; j < pairs; ++j) {
+    // The position step and the contribution of sample j; false when the
+    // voice fell silent.
+    auto output = [&](int j) {
         uint32_t step = base_step;
         if (modulated) step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
-
-        counter += envelope_step;
-        if (counter > 0xFFFF) {
-            const uint32_t k = counter >> 16;
-            counter &= 0xFFFF;
-            store();
-            if (!envelope_ticks(v, voice, k)) return;
-            envelope_step = voice.envelope_step;
-            reload();
-        }
-
         fraction += step;
         if (fraction > 0xFFFF) {
             const uint32_t n = fraction >> 16;
@@ -249,16 +259,15 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
                 // Within the block: the common step, without the call.
                 index += n;
                 sample = next;
-                next = voice.block[index];
+                next = block[index];
                 left = sample * scaled_left / 128;
                 right = sample * scaled_right / 128;
             } else {
                 store();
-                if (!advance_position(v, voice, n)) return;
+                if (!advance_position(v, voice, n)) return false;
                 reload();
             }
         }
-
         if (modulates) pitch_mod_buffer[j] = sample * voice.envelope_level;
         if (Stereo) {
             out[2 * j] += left;
@@ -266,6 +275,28 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         } else {
             out[j] += left;
         }
+        return true;
+    };
+    int j = 0;
+    for (;;) {
+        const uint32_t safe = envelope_step ? samples_before_tick(counter, shift) : static_cast<uint32_t>(pairs);
+        const int end = safe < static_cast<uint32_t>(pairs - j) ? j + static_cast<int>(safe) : pairs;
+        counter += static_cast<uint32_t>(end - j) * envelope_step;
+        for (; j < end; ++j)
+            if (!output(j)) return;
+        if (j == pairs) break;
+        counter += envelope_step;
+        if (counter > 0xFFFF) {
+            const uint32_t k = counter >> 16;
+            counter &= 0xFFFF;
+            store();
+            if (!envelope_ticks(v, voice, k)) return;
+            envelope_step = voice.envelope_step;
+            shift = tick_shift(envelope_step);
+            reload();
+        }
+        if (!output(j)) return;
+        ++j;
     }
     store();
 }
