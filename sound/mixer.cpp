@@ -248,17 +248,27 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     };
     // The position step and the contribution of sample j; false when the
     // voice fell silent.
-    auto output = [&](int j) {
+    auto output = [&](int j) __attribute__((always_inline)) {
         uint32_t step = base_step;
         if (modulated) step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
         fraction += step;
         if (fraction > 0xFFFF) {
             const uint32_t n = fraction >> 16;
             fraction &= 0xFFFF;
-            if (index + n <= 15 && !noise) {
+            const uint32_t to = index + n;
+            if (to <= 15 && !noise) {
                 // Within the block: the common step, without the call.
-                index += n;
+                index = to;
                 sample = next;
+                next = block[index];
+                left = sample * scaled_left / 128;
+                right = sample * scaled_right / 128;
+            } else if (to - 16 <= 15 && !voice.block_end && !noise) {
+                // Into the next block of the sample, which is not an end
+                // block: no loop, no ENDX, only the block's decoding.
+                index = to - 16;
+                sample = next;
+                sound_decode_brr_block(v);
                 next = block[index];
                 left = sample * scaled_left / 128;
                 right = sample * scaled_right / 128;
@@ -306,7 +316,12 @@ void mix_chunk(int16_t* out, int values) {
     const bool stereo = sound_settings.stereo != 0;
     const int pairs = stereo ? values / 2 : values;
     const int used = stereo ? pairs * 2 : pairs;
-    std::memset(mix_buffer, 0, sizeof(int32_t) * static_cast<size_t>(used));
+    // With echo running, voices that feed it add into echo_input only, and
+    // mix_buffer is cleared and read only when some other voice sounds.
+    bool dry_voices = !sound_state.echo_on || sound_state.echo_length == 0;
+    for (const SoundVoice& voice : sound_state.voices)
+        if (voice.state != ENV_SILENT && !voice.echo_target) dry_voices = true;
+    if (dry_voices) std::memset(mix_buffer, 0, sizeof(int32_t) * static_cast<size_t>(used));
     if (sound_state.echo_on) std::memset(echo_input, 0, sizeof(int32_t) * static_cast<size_t>(used));
     // Noise voices are never pitch-modulated.
     const uint32_t modulation_bits = sound_state.pitch_mod_bits & ~static_cast<uint32_t>(apu.dsp_registers[DSP_NON]);
@@ -327,7 +342,7 @@ void mix_chunk(int16_t* out, int values) {
                 mix_voice<false, false>(v, pairs, modulation_bits);
         }
     }
-    sound_output_stage(out, pairs);
+    sound_output_stage(out, pairs, dry_voices);
     if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value
 }
 

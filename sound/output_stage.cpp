@@ -5,7 +5,8 @@
 
 namespace {
 
-int16_t clip(int64_t x) {
+template <typename T>
+int16_t clip(T x) {
     if (x > 32767) return 32767;
     if (x < -32768) return -32768;
     return static_cast<int16_t>(x);
@@ -17,23 +18,26 @@ int16_t clip(int64_t x) {
 int32_t wrap32(int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))); }
 
 // The filter over the newest history entry x[0]; taps are TapDistance apart
-// going back through x[-1], x[-2], ...
-template <int TapDistance>
+// going back through x[-1], x[-2], ... Sum is int64_t in general; int32_t
+// when every tap is within +-2^20 (eight products of at most 2^27).
+template <int TapDistance, typename Sum>
 int32_t fir_filter(const int32_t* x) {
     const int32_t* c = fir_coefficients;
-    const int64_t sum = static_cast<int64_t>(c[0]) * x[0] + static_cast<int64_t>(c[1]) * x[-TapDistance] +
-                        static_cast<int64_t>(c[2]) * x[-2 * TapDistance] +
-                        static_cast<int64_t>(c[3]) * x[-3 * TapDistance] +
-                        static_cast<int64_t>(c[4]) * x[-4 * TapDistance] +
-                        static_cast<int64_t>(c[5]) * x[-5 * TapDistance] +
-                        static_cast<int64_t>(c[6]) * x[-6 * TapDistance] +
-                        static_cast<int64_t>(c[7]) * x[-7 * TapDistance];
+    const Sum sum = static_cast<Sum>(c[0]) * x[0] + static_cast<Sum>(c[1]) * x[-TapDistance] +
+                    static_cast<Sum>(c[2]) * x[-2 * TapDistance] + static_cast<Sum>(c[3]) * x[-3 * TapDistance] +
+                    static_cast<Sum>(c[4]) * x[-4 * TapDistance] + static_cast<Sum>(c[5]) * x[-5 * TapDistance] +
+                    static_cast<Sum>(c[6]) * x[-6 * TapDistance] + static_cast<Sum>(c[7]) * x[-7 * TapDistance];
     return wrap32(sum / 128);
 }
 
 // The dry mix of value i: voices without echo plus those feeding the echo.
 // Eight voices stay far inside 2^24, so a master volume product fits 32 bits.
 inline int32_t dry(int i, bool echo_on) { return echo_on ? mix_buffer[i] + echo_input[i] : mix_buffer[i]; }
+
+// The dry mix with echo on; DryVoices false when only voices feeding the
+// echo sound (mix_buffer was then not cleared).
+template <bool DryVoices>
+inline int32_t echo_dry(int i) { return DryVoices ? mix_buffer[i] + echo_input[i] : echo_input[i]; }
 
 void dry_output(int16_t* out, int pairs, bool stereo) {
     const int32_t left = sound_state.master_volume_left;
@@ -49,49 +53,97 @@ void dry_output(int16_t* out, int pairs, bool stereo) {
     }
 }
 
+// Echo values (history entries, or the echo itself with the trivial filter)
+// within these bounds keep every product and sum of the echo path inside 32
+// bits: a filter sum of eight taps of at most 2^20 x 128, and with it echo,
+// feedback and echo-volume products below 2^30 beside dry products below 2^26.
+constexpr uint32_t NARROW_FIR_INPUT = 1u << 20;
+constexpr uint32_t NARROW_ECHO = 1u << 23;
+
+// Every value of x[0..n) lies in -bound..bound-1: the offset values ORed
+// together stay below 2 x bound only then.
+inline uint32_t offset_bits(const int32_t* x, uint32_t n, uint32_t bound) {
+    uint32_t bits = 0;
+    for (uint32_t m = 0; m < n; ++m) bits |= static_cast<uint32_t>(x[m]) + bound;
+    return bits;
+}
+
+struct EchoPiece {
+    uint32_t pos;
+    uint32_t length;
+    int32_t feedback;
+    int32_t master_left;
+    int32_t master_right;
+    int32_t echo_left;
+    int32_t echo_right;
+};
+
+// Samples (or pairs) j0..j1 of the echo path over the history line, whose
+// entry HISTORY + j holds the echo read for j; Wide is int64_t, or int32_t
+// where the bounds above hold.
+template <bool Stereo, bool Trivial, bool DryVoices, typename Wide>
+void echo_samples(int16_t* out, const int32_t* line, int j0, int j1, EchoPiece& p) {
+    constexpr uint32_t STRIDE = Stereo ? 2 : 1;
+    constexpr int HISTORY = Stereo ? 16 : 8;
+    uint32_t pos = p.pos;
+    for (int j = j0; j < j1; ++j) {
+        const int32_t f = Trivial ? line[HISTORY + j] : fir_filter<Stereo ? 2 : 1, Wide>(line + HISTORY + j);
+        const Wide fb = static_cast<Wide>(p.feedback) * f / 128;
+        const int i = static_cast<int>(STRIDE) * j;
+        echo_buffer[pos] = wrap32(echo_input[i] + fb);
+        if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
+        pos += STRIDE;
+        if (pos >= p.length) pos = 0;
+        out[i] = clip((p.master_left * echo_dry<DryVoices>(i) + static_cast<Wide>(p.echo_left) * f) / 128);
+        if (Stereo) out[i + 1] = clip((p.master_right * echo_dry<DryVoices>(i + 1) + static_cast<Wide>(p.echo_right) * f) / 128);
+    }
+    p.pos = pos;
+}
+
 // The echo path over count samples (mono) or pairs (stereo). In stereo both
 // channels take the echo from the left entry of each stored pair, the FIR
 // history has 16 entries with taps two apart; in mono 8 entries, taps one apart.
 // The ring history is unrolled into a straight line for the piece (its oldest
 // entries first, then one entry per sample) and the newest entries go back
-// into the ring at the end.
-template <bool Stereo, bool Trivial>
+// into the ring at the end. The echo reads go into the line a run at a time,
+// each run at most one lap of the delay line long, so that no read in it
+// comes after the write of the same entry.
+template <bool Stereo, bool Trivial, bool DryVoices>
 void echo_output(int16_t* out, int count) {
     constexpr uint32_t STRIDE = Stereo ? 2 : 1;
     constexpr uint32_t HISTORY = Stereo ? 16 : 8;
     constexpr uint32_t HISTORY_MASK = HISTORY - 1;
+    constexpr uint32_t BOUND = Trivial ? NARROW_ECHO : NARROW_FIR_INPUT;
     SoundState& s = sound_state;
-    const uint32_t length = s.echo_length;
-    // Even in stereo: a mono run may have left the position odd.
-    uint32_t pos = Stereo ? s.echo_position & ~1u : s.echo_position;
-    if (pos >= length) pos = 0;
+    EchoPiece p{Stereo ? s.echo_position & ~1u : s.echo_position,  // even in stereo: a mono run may have left it odd
+                s.echo_length,
+                s.echo_feedback,
+                s.master_volume_left,
+                s.master_volume_right,
+                s.echo_volume_left,
+                s.echo_volume_right};
+    if (p.pos >= p.length) p.pos = 0;
+    const int lap = static_cast<int>((p.length + STRIDE - 1) / STRIDE);
     int32_t line[HISTORY + MIX_BUFFER_VALUES];
     const uint32_t h = fir_history_index;
     if (!Trivial)
         for (uint32_t m = 0; m < HISTORY; ++m) line[m] = fir_history[(h + m - HISTORY) & HISTORY_MASK];
-    const int32_t feedback = s.echo_feedback;
-    const int32_t master_left = s.master_volume_left;
-    const int32_t master_right = s.master_volume_right;
-    const int64_t echo_left = s.echo_volume_left;
-    const int64_t echo_right = s.echo_volume_right;
-    for (int j = 0; j < count; ++j) {
-        const int32_t e = echo_buffer[pos];
-        int32_t f = e;
-        if (!Trivial) {
-            int32_t* x = line + HISTORY + j;
-            *x = e;
-            f = fir_filter<Stereo ? 2 : 1>(x);
+    for (int j0 = 0; j0 < count;) {
+        const int j1 = count - j0 < lap ? count : j0 + lap;
+        uint32_t pos = p.pos;
+        for (int j = j0; j < j1; ++j) {
+            line[HISTORY + j] = echo_buffer[pos];
+            pos += STRIDE;
+            if (pos >= p.length) pos = 0;
         }
-        const int64_t fb = static_cast<int64_t>(feedback) * f / 128;
-        const int i = static_cast<int>(STRIDE) * j;
-        echo_buffer[pos] = wrap32(echo_input[i] + fb);
-        if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
-        pos += STRIDE;
-        if (pos >= length) pos = 0;
-        out[i] = clip((master_left * dry(i, true) + echo_left * f) / 128);
-        if (Stereo) out[i + 1] = clip((master_right * dry(i + 1, true) + echo_right * f) / 128);
+        const uint32_t first = Trivial ? HISTORY + static_cast<uint32_t>(j0) : static_cast<uint32_t>(j0);
+        if (offset_bits(line + first, HISTORY + static_cast<uint32_t>(j1) - first, BOUND) < 2 * BOUND)
+            echo_samples<Stereo, Trivial, DryVoices, int32_t>(out, line, j0, j1, p);
+        else
+            echo_samples<Stereo, Trivial, DryVoices, int64_t>(out, line, j0, j1, p);
+        j0 = j1;
     }
-    s.echo_position = pos;
+    s.echo_position = p.pos;
     if (!Trivial) {
         const uint32_t n = static_cast<uint32_t>(count);
         for (uint32_t m = 0; m < HISTORY; ++m) fir_history[(h + n + m - HISTORY) & HISTORY_MASK] = line[n + m];
@@ -99,14 +151,23 @@ void echo_output(int16_t* out, int count) {
     }
 }
 
+// The echo path for the piece's filter and sources.
+template <bool Stereo>
+void echo_stage(int16_t* out, int pairs, bool dry_voices) {
+    if (sound_state.fir_is_trivial)
+        dry_voices ? echo_output<Stereo, true, true>(out, pairs) : echo_output<Stereo, true, false>(out, pairs);
+    else
+        dry_voices ? echo_output<Stereo, false, true>(out, pairs) : echo_output<Stereo, false, false>(out, pairs);
+}
+
 }  // namespace
 
-void sound_output_stage(int16_t* out, int pairs) {
+void sound_output_stage(int16_t* out, int pairs, bool dry_voices) {
     const bool stereo = sound_settings.stereo != 0;
     if (!sound_state.echo_on || sound_state.echo_length == 0)
         dry_output(out, pairs, stereo);
     else if (stereo)
-        sound_state.fir_is_trivial ? echo_output<true, true>(out, pairs) : echo_output<true, false>(out, pairs);
+        echo_stage<true>(out, pairs, dry_voices);
     else
-        sound_state.fir_is_trivial ? echo_output<false, true>(out, pairs) : echo_output<false, false>(out, pairs);
+        echo_stage<false>(out, pairs, dry_voices);
 }

@@ -117,4 +117,6 @@ uint32_t sound_voice_step(const SoundVoice& voice);
 void sound_decode_brr_block(int v);
 // The output stage of one mixed piece: echo with its FIR filter and feedback,
 // master and echo volumes, clipping; pairs samples (or pairs) into out.
-void sound_output_stage(int16_t* out, int pairs);
+// dry_voices: mix_buffer holds the piece's voices without echo (it must
+// while echo is off or its length 0); otherwise only echo_input is read.
+void sound_output_stage(int16_t* out, int pairs, bool dry_voices);

@@ -60,7 +60,7 @@ TEST(Mixer, OutputStageDividesTowardZeroAndClips) {
     const int32_t values[] = {300, -300, 40000, -40000, 1, -1};
     for (int i = 0; i < 6; ++i) mix_buffer[i] = values[i];
     int16_t out[6];
-    sound_output_stage(out, 3);
+    sound_output_stage(out, 3, true);
     EXPECT_EQ(out[0], 297);
     EXPECT_EQ(out[1], -297);
     EXPECT_EQ(out[2], 32767);
