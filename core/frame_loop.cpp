@@ -15,7 +15,9 @@ namespace {
 template <bool kLockstep, bool kSa1>
 void run_frame_loop() {
     for (;;) {
-        if (kLockstep && cpu.sound_run_mode == 1) apu_catch_up(cpu.cpu_cycles);
+        // The sound processor is usually ahead; only a clock that has caught
+        // up with it calls the catch-up, which would do nothing otherwise.
+        if (kLockstep && cpu.sound_cycles <= cpu.cpu_cycles && cpu.sound_run_mode == 1) apu_catch_up(cpu.cpu_cycles);
         if (cpu.cpu_flags) {
             if (cpu.cpu_flags & CPU_FLAG_NMI) {
                 // Counts loop passes: taken after nmi_delay - 1 further instructions.

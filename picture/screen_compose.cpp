@@ -2,6 +2,8 @@
 // Layers are drawn sprites first, then BG1-BG4; the depth buffer alone gives
 // the console's layer order.
 #include "picture/screen_compose.h"
+#include <cstdint>
+#include <cstring>
 #include "core/core_settings.h"
 #include "core/game_quirks.h"
 #include "core/memory_map.h"
@@ -119,6 +121,28 @@ uint32_t backdrop_with_sub(uint32_t b, uint32_t s, uint32_t add_sub) {
     }
 }
 
+// Nonzero when one of the four bytes of w is 0.
+inline uint32_t has_zero_byte(uint32_t w) { return (w - 0x01010101u) & ~w & 0x80808080u; }
+
+// Calls visit(x) for every column x from left up to right (exclusive) whose
+// depth byte is 0, in order. Covered columns are passed over four at a time
+// through aligned words.
+template <class Visit>
+inline void for_each_uncovered_column(const uint8_t* depth_row, int left, int right, Visit visit) {
+    int x = left;
+    for (; x < right && (reinterpret_cast<uintptr_t>(depth_row + x) & 3); ++x)
+        if (!depth_row[x]) visit(x);
+    for (; right - x >= 4; x += 4) {
+        uint32_t w;
+        std::memcpy(&w, __builtin_assume_aligned(depth_row + x, 4), 4);
+        if (!has_zero_byte(w)) continue;
+        for (int k = 0; k < 4; ++k)
+            if (!depth_row[x + k]) visit(x + k);
+    }
+    for (; x < right; ++x)
+        if (!depth_row[x]) visit(x);
+}
+
 // Backdrop pass: the pixels still at main depth 0 inside the given columns.
 void finish_backdrop(int left, int right, bool window_clipped) {
     const uint8_t add_sub = render_state.latched_colour_add_sub;
@@ -126,23 +150,26 @@ void finish_backdrop(int left, int right, bool window_clipped) {
     const uint32_t fixed = render_state.fixed_colour;
     const bool subtract = add_sub & 0x80;
     const bool keep_step6 = !(add_sub & 0xC0) && b == 0 && window_clipped;
+    if ((add_sub & 0x20) && keep_step6) return;
+    uint16_t* out = render_state.output_picture;
     for (int y = render_state.first_line; y <= render_state.last_line; ++y) {
         const int row = y * PICTURE_PITCH;
-        for (int x = left; x < right; ++x) {
-            const int pos = row + x;
-            if (render_state.depth_buffer[pos]) continue;
-            uint32_t colour = b;
-            if (add_sub & 0x20) {
-                const uint32_t d = render_state.subscreen_depth_buffer[pos];
-                if (keep_step6) continue;
-                if (d == 1)
-                    colour = subtract ? large_pixel_sub(b, fixed, render_state.borrow_double_table)
-                                      : large_pixel_add(b, fixed, render_state.saturate_double_table);
-                else if (d >= 2)
-                    colour = backdrop_with_sub(b, render_state.subscreen_picture[pos], add_sub);
-            }
-            render_state.output_picture[pos] = uint16_t(colour);
+        const uint8_t* depth_row = render_state.depth_buffer + row;
+        if (!(add_sub & 0x20)) {
+            for_each_uncovered_column(depth_row, left, right, [&](int x) { out[row + x] = uint16_t(b); });
+            continue;
         }
+        for_each_uncovered_column(depth_row, left, right, [&](int x) {
+            const int pos = row + x;
+            const uint32_t d = render_state.subscreen_depth_buffer[pos];
+            uint32_t colour = b;
+            if (d == 1)
+                colour = subtract ? large_pixel_sub(b, fixed, render_state.borrow_double_table)
+                                  : large_pixel_add(b, fixed, render_state.saturate_double_table);
+            else if (d >= 2)
+                colour = backdrop_with_sub(b, render_state.subscreen_picture[pos], add_sub);
+            out[pos] = uint16_t(colour);
+        });
     }
 }
 
