@@ -53,12 +53,6 @@ void rebuild_output_palette() {
     for (int i = 0; i < 256; ++i) rebuild_palette_entry(i);
 }
 
-void rebuild_palette_entry(int index) {
-    index &= 0xFF;
-    ppu_render.ScreenPalette[index] = palette_pixel(ppu_render.brightness_row, ppu_render.colour_red[index],
-                                                    ppu_render.colour_green[index], ppu_render.colour_blue[index]);
-}
-
 // The palette group's three bits fill the low bits that an 8-bit pixel lacks.
 void build_direct_colour_table() {
     const uint8_t* row = ppu_render.brightness_row;

@@ -2,6 +2,7 @@
 // output palette rebuild and the three colour-maths lookup tables.
 #pragma once
 #include <cstdint>
+#include "picture/ppu_state.h"
 
 // brightness_table[b][c] = the integer nearest to c * b / 15.
 extern const uint8_t brightness_table[16][32];
@@ -19,7 +20,11 @@ inline uint32_t palette_pixel(const uint8_t* row, uint32_t red, uint32_t green, 
 // Point brightness_row at the row of brightness and recompute ScreenPalette.
 void rebuild_output_palette();
 // Recompute one ScreenPalette entry from the colour arrays.
-void rebuild_palette_entry(int index);
+inline void rebuild_palette_entry(int index) {
+    index &= 0xFF;
+    ppu_render.ScreenPalette[index] = palette_pixel(ppu_render.brightness_row, ppu_render.colour_red[index],
+                                                    ppu_render.colour_green[index], ppu_render.colour_blue[index]);
+}
 // Recompute DirectColourTable through brightness_row; clears direct_colour_stale.
 void build_direct_colour_table();
 // Fill the three colour-maths tables (COLOUR_MATHS_ENTRIES entries each).

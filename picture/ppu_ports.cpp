@@ -88,6 +88,35 @@ uint8_t read_vram_byte(bool high_byte) {
     return result;
 }
 
+// One byte into the CGRAM data port, without the register-file store; kept
+// inline in the block loop of the DMA path.
+__attribute__((always_inline)) inline void write_cgram_byte(uint8_t value) {
+    const uint32_t index = ppu.cgram_address;
+    const uint16_t old = ppu.cgram[index];
+    const bool high_byte = ppu.cgram_flip;
+    const uint16_t colour =
+        high_byte ? uint16_t((value & 0x7F) << 8 | (old & 0xFF)) : uint16_t((old & 0x7F00) | value);
+    if (colour != old) {
+        const bool palette_ignored = settings.ignore_flags & IGNORE_PALETTE_WRITES;
+        if (!menu_options.delayed_raster_fx) {
+            if (!palette_ignored) flush_pending_lines();
+            ppu.cgram[index] = colour;
+            if (high_byte) {
+                ppu_render.colour_blue[index] = (value >> 2) & 0x1F;
+            } else {
+                ppu_render.colour_red[index] = value & 0x1F;
+            }
+            ppu_render.colour_green[index] = (colour >> 5) & 0x1F;
+            rebuild_palette_entry(int(index));
+        } else {
+            ppu.cgram[index] = colour;
+            if (!palette_ignored) append_ppu_write(QUEUED_CGRAM_COLOUR, index | uint32_t(colour) << 16);
+        }
+    }
+    if (high_byte) ppu.cgram_address = uint8_t(index + 1);
+    ppu.cgram_flip ^= 1;
+}
+
 constexpr uint16_t VRAM_REMAP_COUNTS[4] = {0, 32, 64, 128};
 constexpr uint16_t VRAM_REMAP_SHIFTS[4] = {0, 5, 6, 7};
 constexpr uint8_t VRAM_INCREMENTS[4] = {1, 32, 128, 128};
@@ -199,30 +228,14 @@ void write_cgram_address(uint8_t value, uint16_t address) {
 }
 
 void write_cgram_data(uint8_t value, uint16_t address) {
-    int index = ppu.cgram_address;
-    uint16_t old = ppu.cgram[index];
-    bool high_byte = ppu.cgram_flip;
-    uint16_t colour = high_byte ? uint16_t((value & 0x7F) << 8 | (old & 0xFF)) : uint16_t((old & 0x7F00) | value);
-    bool palette_ignored = settings.ignore_flags & IGNORE_PALETTE_WRITES;
-    if (colour != old) {
-        if (!menu_options.delayed_raster_fx) {
-            if (!palette_ignored) flush_pending_lines();
-            ppu.cgram[index] = colour;
-            if (high_byte) {
-                ppu_render.colour_blue[index] = (value >> 2) & 0x1F;
-            } else {
-                ppu_render.colour_red[index] = value & 0x1F;
-            }
-            ppu_render.colour_green[index] = (colour >> 5) & 0x1F;
-            rebuild_palette_entry(index);
-        } else {
-            ppu.cgram[index] = colour;
-            if (!palette_ignored) append_ppu_write(QUEUED_CGRAM_COLOUR, uint32_t(index) | uint32_t(colour) << 16);
-        }
-    }
-    if (high_byte) ppu.cgram_address = uint8_t(index + 1);
-    ppu.cgram_flip ^= 1;
+    write_cgram_byte(value);
     store_register(value, address);
+}
+
+void write_cgram_bytes(const uint8_t* bytes, uint32_t count) {
+    if (!count) return;
+    for (uint32_t i = 0; i < count; ++i) write_cgram_byte(bytes[i]);
+    store_register(bytes[count - 1], 0x2122);
 }
 
 uint8_t read_cgram_data(uint16_t) {

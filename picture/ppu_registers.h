@@ -62,6 +62,8 @@ void write_vram_data_high(uint8_t value, uint16_t address);        // $2119
 void write_m7_matrix(uint8_t value, uint16_t address);             // $211B-$2120
 void write_cgram_address(uint8_t value, uint16_t address);         // $2121
 void write_cgram_data(uint8_t value, uint16_t address);            // $2122
+// count bytes into $2122 as that many writes would (the DMA path).
+void write_cgram_bytes(const uint8_t* bytes, uint32_t count);
 void write_setini(uint8_t value, uint16_t address);                // $2133
 void write_ignored(uint8_t value, uint16_t address);               // $2134-$213F
 void write_sound_port(uint8_t value, uint16_t address);            // $2140-$217F

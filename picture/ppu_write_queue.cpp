@@ -110,15 +110,7 @@ void apply_all_queued_ppu_writes() {
     ppu_write_queue.count = 0;
 }
 
-void append_ppu_write(uint8_t kind, uint32_t value) {
-    if (ppu_write_queue.count >= PPU_WRITE_QUEUE_SIZE) {
-        // Drain in write order: draw what the records so far affect, then
-        // apply whatever the renderer left.
-        if (ppu_render.render_this_frame) render_lines_delayed();
-        if (ppu_write_queue.count >= PPU_WRITE_QUEUE_SIZE) apply_all_queued_ppu_writes();
-    }
-    PpuWriteRecord& record = ppu_write_queue.records[ppu_write_queue.count++];
-    record.line = uint8_t(ppu_render.current_line);
-    record.kind = kind;
-    record.value = value;
+void drain_full_ppu_write_queue() {
+    if (ppu_render.render_this_frame) render_lines_delayed();
+    if (ppu_write_queue.count >= PPU_WRITE_QUEUE_SIZE) apply_all_queued_ppu_writes();
 }

@@ -2,6 +2,7 @@
 // delayed raster effects are on, and the operations that replay them.
 #pragma once
 #include <cstdint>
+#include "picture/ppu_state.h"
 
 struct PpuWriteRecord {
     uint8_t line;    // low byte of current_line when the write happened
@@ -46,10 +47,20 @@ struct PpuWriteQueue {
 
 extern PpuWriteQueue ppu_write_queue;
 
+// Make room in a full queue: draw what the records so far affect, then apply
+// whatever the renderer left, in write order.
+void drain_full_ppu_write_queue();
+
 // Append {current line, kind, value}. A full queue is drained through the
 // renderer first, so the array is never written past its end and the replay
 // keeps the order of the writes.
-void append_ppu_write(uint8_t kind, uint32_t value);
+inline void append_ppu_write(uint8_t kind, uint32_t value) {
+    if (ppu_write_queue.count >= PPU_WRITE_QUEUE_SIZE) drain_full_ppu_write_queue();
+    PpuWriteRecord& record = ppu_write_queue.records[ppu_write_queue.count++];
+    record.line = uint8_t(ppu_render.current_line);
+    record.kind = kind;
+    record.value = value;
+}
 // Apply every pending record in order and empty the queue.
 void apply_all_queued_ppu_writes();
 // Apply one record and mark it applied; null or kind 0 does nothing.
