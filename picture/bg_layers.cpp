@@ -80,10 +80,10 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
         const int row = (vpos & 7) * 8;
         const uint32_t ty = uint32_t(vpos >> (LARGE ? 4 : 3)) & 63;
         const bool upper = (vpos & 8) == 0;
+        const BgMapRow map_row = bg_map_row(bases, ty);
         auto entry_at = [&](int unit) -> uint32_t {
-            if (!LARGE) return bg_map_entry(bases, uint32_t(unit) & 63, ty);
-            const uint32_t e = bg_map_entry(bases, uint32_t(unit >> 1) & 63, ty);
-            return large_tile_quarter(e, upper, unit & 1);
+            if (!LARGE) return map_row.entry(uint32_t(unit));
+            return large_tile_quarter(map_row.entry(uint32_t(unit >> 1)), upper, unit & 1);
         };
         for (int k = 0; k < spans; ++k)
             walk_tile_pieces(pieces, entry_at, prepare, y * PICTURE_PITCH, left[k], right[k], left[k] + s.h_offset,

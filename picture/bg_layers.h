@@ -36,6 +36,20 @@ inline uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) 
     const uint32_t a = bg_map_entry_address(bases, tx, ty);
     return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
 }
+// One tile row of a background's map: the byte addresses of its first entry
+// in the left and the right map.
+struct BgMapRow {
+    uint32_t start[2];
+    // The entry of tile column tx (taken modulo 64).
+    uint16_t entry(uint32_t tx) const {
+        const uint32_t a = (start[(tx >> 5) & 1] + (tx & 31) * 2) & 0xFFFF;
+        return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
+    }
+};
+inline BgMapRow bg_map_row(const BgMapBases& bases, uint32_t ty) {
+    const uint32_t lower = (ty >> 4) & 2;
+    return {{bases.map[lower] + (ty & 31) * 64, bases.map[lower | 1] + (ty & 31) * 64}};
+}
 // The 8x8 quarter of a 16x16 map entry: upper = picture line in rows 0-7 of
 // the tile, right = column in its pixels 8-15. A 16-bit sum.
 inline uint32_t large_tile_quarter(uint32_t entry, bool upper, bool right) {

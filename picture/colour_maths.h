@@ -33,6 +33,15 @@ inline uint32_t colour_add_half(uint32_t m, uint32_t s) {
     return saturate_sum(((m & ~0x1860u) + (s & ~0x1860u)) >> 1);
 }
 
+// colour_add_half of two 16-bit pixels (palette entries and sub-screen
+// pixels are): the halved sum never reaches the bits saturate_sum tests
+// (0x0020: blue sums to at most 62, green starts at bit 7; 0x0800: green
+// ends at bit 11 before the shift and red starts at bit 13; 0x10000: red
+// sums to at most 0x1C000), so the tests are left out.
+inline uint32_t colour_add_half_16(uint32_t m, uint32_t s) {
+    return ((m & 0xE79Fu) + (s & 0xE79Fu)) >> 1;
+}
+
 // Subtract, clamping each component at 0.
 inline uint32_t colour_sub(uint32_t m, uint32_t s) {
     const uint32_t s1 = s & ~0x0820u;
@@ -90,12 +99,12 @@ struct BlendAdd {
 };
 struct BlendAddHalf {
     static uint32_t apply(uint32_t m, uint32_t d, uint32_t fixed, uint32_t sub) {
-        return d >= 2 ? colour_add_half(m, sub) : colour_add_full(m, fixed);
+        return d >= 2 ? colour_add_half_16(m, sub) : colour_add_full(m, fixed);
     }
 };
 struct BlendAddHalfFixed {
     static uint32_t apply(uint32_t m, uint32_t d, uint32_t fixed, uint32_t) {
-        return d == 1 ? colour_add_half(m, fixed) : m;
+        return d == 1 ? colour_add_half_16(m, fixed) : m;
     }
 };
 struct BlendSub {

@@ -49,6 +49,10 @@ void select_tile_cache(int cache_index);
 struct TileFetchView {
     int shift = tile_fetch.tile_shift;
     uint32_t base = uint32_t(tile_fetch.tile_base);
+    // The slot index of entry 0 and the index mask: ((entry << shift) + base)
+    // & 0xFFFF, shifted back, is (entry + (base >> shift)) & (0xFFFF >> shift).
+    uint32_t index_base = base >> shift;
+    uint32_t index_mask = 0xFFFFu >> shift;
     uint8_t* slots = tile_fetch.tile_cache_slots;
     uint8_t* status = tile_fetch.tile_status;
     const uint32_t* palette_base = render_state.palette_base;
@@ -59,11 +63,11 @@ struct TileFetchView {
     // and its palette block, or null when the tile is transparent
     // (last_blank_entry then holds the entry).
     const uint8_t* fetch(uint32_t entry, const uint32_t*& palette) const {
-        const uint32_t address = (((entry & 0x3FF) << shift) + base) & 0xFFFF;
-        const uint32_t index = address >> shift;
+        const uint32_t index = ((entry & 0x3FF) + index_base) & index_mask;
         uint8_t* slot = slots + index * TILE_SLOT_BYTES;
         uint8_t state = status[index];
-        if (state == TILE_STALE) state = status[index] = tile_converter(slot, address);
+        if (state == TILE_STALE)
+            state = status[index] = tile_converter(slot, (((entry & 0x3FF) << shift) + base) & 0xFFFF);
         if (state == TILE_BLANK) {
             last_blank_entry = int32_t(entry);
             return nullptr;
