@@ -1,6 +1,7 @@
 // The pixel loops shared by every tile drawer, written once over a pixel
 // writer (plain, or one colour-maths operation) and instantiated per flip case.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "picture/colour_maths.h"
@@ -12,21 +13,28 @@
 #define TILE_INLINE __attribute__((always_inline)) inline
 
 // Four bytes of a tile row or of a depth row in one word (memcpy: the rows
-// need not be aligned). Only whole-word tests follow, so byte order does not
-// matter.
+// need not be aligned). The byte-parallel tests below keep every byte's
+// result in that byte, so byte order does not matter.
 inline uint32_t load_four(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-// True when no byte of v is 0.
-inline bool no_zero_byte(uint32_t v) { return !((v - 0x01010101u) & ~v & 0x80808080u); }
+// Bit 7 of each byte set where the byte of v is nonzero.
+inline uint32_t nonzero_bytes(uint32_t v) { return (((v & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | v) & 0x80808080u; }
 
-// Bit 7 of each byte set where the byte of d is not below the byte of the
+// Bit 7 of each byte set where the byte of d is below the byte of the
 // pattern; each pattern byte at most 0x80, so the subtraction never borrows
 // across bytes.
-inline uint32_t not_below(uint32_t d, uint32_t pattern) { return (((d | 0x80808080u) - pattern) | d) & 0x80808080u; }
+inline uint32_t below_bytes(uint32_t d, uint32_t pattern) {
+    return ~(((d | 0x80808080u) - pattern) | d) & 0x80808080u;
+}
+
+// The four bytes of v in the opposite order.
+inline uint32_t reverse_bytes(uint32_t v) {
+    return v << 24 | (v & 0xFF00u) << 8 | (v >> 8 & 0xFF00u) | v >> 24;
+}
 
 // Plain write: depth test strictly below depth_test against line_depth.
 struct PlainWriter {
@@ -36,21 +44,15 @@ struct PlainWriter {
     uint8_t test = render_state.depth_test;
     uint8_t write = render_state.depth_write;
 
-    void put(int pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
-    void put_colour(int pos, uint32_t colour) {
+    void put(ptrdiff_t pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
+    void put_colour(ptrdiff_t pos, uint32_t colour) {
         if (depth[pos] < test) {
             out[pos] = uint16_t(colour);
             depth[pos] = write;
         }
     }
-    // Eight opaque pixels whose depths all pass.
-    template <bool HFLIP>
-    void put_row(int pos, const uint8_t* src) {
-        uint16_t* o = out + pos;
-#pragma GCC unroll 8
-        for (int c = 0; c < 8; ++c) o[c] = uint16_t(palette[src[HFLIP ? 7 - c : c]]);
-        std::memset(depth + pos, write, 8);
-    }
+    // The colour of a pixel whose depth is known to pass (no depth stamp).
+    void colour(ptrdiff_t pos, uint8_t pixel) { out[pos] = uint16_t(palette[pixel]); }
 };
 
 // Colour-maths write: tests and stamps the main screen's depth, combines with
@@ -66,26 +68,18 @@ struct BlendWriter {
     uint8_t test = render_state.depth_test;
     uint8_t write = render_state.depth_write;
 
-    void put(int pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
-    void put_colour(int pos, uint32_t m) {
+    void put(ptrdiff_t pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
+    void put_colour(ptrdiff_t pos, uint32_t m) {
         if (depth[pos] < test) {
             const uint32_t d = sub_depth[pos];
             out[pos] = uint16_t(d ? Op::apply(m, d, fixed, sub[pos]) : m);
             depth[pos] = write;
         }
     }
-    template <bool HFLIP>
-    void put_row(int pos, const uint8_t* src) {
-        uint16_t* o = out + pos;
-        const uint8_t* sd = sub_depth + pos;
-        const uint16_t* s = sub + pos;
-#pragma GCC unroll 8
-        for (int c = 0; c < 8; ++c) {
-            const uint32_t m = palette[src[HFLIP ? 7 - c : c]];
-            const uint32_t d = sd[c];
-            o[c] = uint16_t(d ? Op::apply(m, d, fixed, s[c]) : m);
-        }
-        std::memset(depth + pos, write, 8);
+    void colour(ptrdiff_t pos, uint8_t pixel) {
+        const uint32_t m = palette[pixel];
+        const uint32_t d = sub_depth[pos];
+        out[pos] = uint16_t(d ? Op::apply(m, d, fixed, sub[pos]) : m);
     }
 };
 
@@ -131,9 +125,9 @@ inline void draw_clipped(uint32_t entry, int offset, int first, int count, int r
     draw_columns_of(w, slot, entry, offset, first, count, row, lines);
 }
 
-// Whole 8-pixel rows, eight depth bytes tested at once: a row whose pixels
-// are all 0 or whose depths all fail is skipped, and a row of eight opaque
-// pixels over eight passing depths is written without per-pixel tests.
+// Whole 8-pixel rows, eight pixels and eight depth bytes tested at once: a
+// row with nothing to draw is skipped, a row drawn whole is written without
+// per-pixel tests, and the others test one mask byte per pixel.
 template <class W, bool HFLIP>
 TILE_INLINE void tile_rows(W& w, const uint8_t* slot, bool vflip, int offset, int row, int lines) {
     const int ty = row >> 3;
@@ -143,18 +137,35 @@ TILE_INLINE void tile_rows(W& w, const uint8_t* slot, bool vflip, int offset, in
         const uint8_t* src = slot + ((vflip ? 7 - ty - l : ty + l) & 7) * 8;
         const uint32_t left = load_four(src), right = load_four(src + 4);
         if (!(left | right)) continue;
-        if (!bytewise) {
-            const uint32_t fail_left = not_below(load_four(w.depth + offset), below);
-            const uint32_t fail_right = not_below(load_four(w.depth + offset + 4), below);
-            if ((fail_left & fail_right) == 0x80808080u) continue;
-            if (!(fail_left | fail_right) && no_zero_byte(left) && no_zero_byte(right)) {
-                w.template put_row<HFLIP>(offset, src);
-                continue;
+        if (bytewise) {
+            for (int c = 0; c < 8; ++c) {
+                const uint8_t p = src[HFLIP ? 7 - c : c];
+                if (p) w.put(offset + c, p);
             }
+            continue;
         }
+        // Screen order: columns 0-3 and 4-7.
+        const ptrdiff_t pos = offset;
+        const uint32_t pass_left = below_bytes(load_four(w.depth + pos), below);
+        const uint32_t pass_right = below_bytes(load_four(w.depth + pos + 4), below);
+        if (!(pass_left | pass_right)) continue;
+        const uint32_t opaque_left = HFLIP ? reverse_bytes(nonzero_bytes(right)) : nonzero_bytes(left);
+        const uint32_t opaque_right = HFLIP ? reverse_bytes(nonzero_bytes(left)) : nonzero_bytes(right);
+        const uint32_t draw_left = opaque_left & pass_left, draw_right = opaque_right & pass_right;
+        if ((draw_left & draw_right) == 0x80808080u) {
+#pragma GCC unroll 8
+            for (int c = 0; c < 8; ++c) w.colour(pos + c, src[HFLIP ? 7 - c : c]);
+            std::memset(w.depth + pos, w.write, 8);
+            continue;
+        }
+        uint8_t draw[8];
+        std::memcpy(draw, &draw_left, 4);
+        std::memcpy(draw + 4, &draw_right, 4);
+#pragma GCC unroll 8
         for (int c = 0; c < 8; ++c) {
-            const uint8_t p = src[HFLIP ? 7 - c : c];
-            if (p) w.put(offset + c, p);
+            if (!draw[c]) continue;
+            w.colour(pos + c, src[HFLIP ? 7 - c : c]);
+            w.depth[pos + c] = w.write;
         }
     }
 }
