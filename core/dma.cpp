@@ -82,12 +82,7 @@ void transfer_a_to_b(DmaChannel& ch, uint32_t count, int step, const DmaSource& 
     }
     uint16_t regs[4];
     pattern_registers(ch, regs);
-    BBusWrite writers[4];
-    for (int i = 0; i < 4; ++i) writers[i] = b_bus_writer(regs[i], direct);
-    for (uint32_t i = 0; i < count; ++i) {
-        writers[i & 3](dma_source_byte(source, offset), regs[i & 3]);
-        offset = static_cast<uint16_t>(offset + step);
-    }
+    send_to_b_bus(regs, direct, source, offset, step, count);
 }
 
 void finish_transfer(int channel, DmaChannel& ch) {

@@ -1,5 +1,6 @@
-// Choice of the routine that receives DMA bytes for one B register: the
-// memory data ports are reached directly, without the page's dispatch.
+// Choice of the routine that receives DMA bytes for one B register, and the
+// send loops: the memory data ports are reached directly, without the page's
+// dispatch, and a transfer into video RAM alone runs as one tight loop.
 #include "core/dma_b_bus.h"
 #include "core/memory_map.h"
 #include "picture/picture.h"
@@ -21,6 +22,28 @@ void write_vram_high_direct(uint8_t value, uint16_t address) {
     register_file[address] = kept;
 }
 
+bool is_vram_data_port(uint16_t address) { return address == 0x2118 || address == 0x2119; }
+
+// The direct video-RAM path of every byte, with the address state held in
+// locals: nothing else can write the VRAM registers while the bytes go out.
+void send_to_vram(const uint16_t (&regs)[4], const DmaSource& source, uint16_t offset, int step, uint32_t count) {
+    ppu_render.vram_read_fresh = 1;
+    const bool remapped = ppu.vram_remap_count != 0;
+    const uint32_t step_on_high = ppu.vram_increment_high ? 1 : 0;
+    const uint16_t increment = ppu.vram_increment;
+    uint16_t word = ppu.vram_address;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t high = regs[i & 3] & 1;
+        const uint32_t target = remapped ? remap_vram_address(word) : word;
+        const uint32_t byte_address = (target * 2 + high) & 0xFFFF;
+        memory.vram[byte_address] = dma_source_byte(source, offset);
+        mark_vram_tiles_stale(byte_address);
+        if (high == step_on_high) word = static_cast<uint16_t>(word + increment);
+        offset = static_cast<uint16_t>(offset + step);
+    }
+    ppu.vram_address = word;
+}
+
 }  // namespace
 
 bool dma_uses_direct_ports(uint8_t mode, uint8_t b_address) {
@@ -34,14 +57,36 @@ bool dma_uses_direct_ports(uint8_t mode, uint8_t b_address) {
     }
 }
 
-BBusWrite b_bus_writer(uint16_t address, bool direct) {
-    if (!direct) return write_ppu_port;
-    switch (address) {
-    case 0x2104: return write_oam_data;
-    case 0x2118: return write_vram_low_direct;
-    case 0x2119: return write_vram_high_direct;
-    case 0x2122: return write_cgram_data;
-    case 0x2180: return write_wram_data;
-    default: return write_ppu_port;
+BBusTarget b_bus_target(uint16_t address, bool direct) {
+    if (direct) {
+        if (address == 0x2118) return {write_vram_low_direct, address, 0};
+        if (address == 0x2119) return {write_vram_high_direct, address, 0};
+    }
+    return {ppu_port_write_handler(address), address, ppu_port_ignores_same_byte(address) ? uint8_t(1) : uint8_t(0)};
+}
+
+void send_to_b_bus(const uint16_t (&regs)[4], bool direct, const DmaSource& source, uint16_t offset, int step,
+                   uint32_t count) {
+    if (direct && is_vram_data_port(regs[0]) && is_vram_data_port(regs[1]) && is_vram_data_port(regs[2]) &&
+        is_vram_data_port(regs[3])) {
+        send_to_vram(regs, source, offset, step, count);
+        return;
+    }
+    BBusTarget targets[4];
+    for (int i = 0; i < 4; ++i) targets[i] = b_bus_target(regs[i], direct);
+    uint32_t quiet = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BBusTarget& target = targets[i & 3];
+        const uint8_t value = dma_source_byte(source, offset);
+        offset = static_cast<uint16_t>(offset + step);
+        if (target.same_byte_is_noop && register_file[target.address] == value) {
+            // From a fixed source, four such bytes in a row pass the whole
+            // pattern without changing anything, the source byte included, so
+            // every later byte repeats them and may be left out.
+            if (step == 0 && ++quiet == 4) break;
+            continue;
+        }
+        quiet = 0;
+        target.write(value, target.address);
     }
 }

@@ -180,12 +180,6 @@ uint16_t remap_vram_address(uint16_t address) {
                     (((ppu.vram_remap_count - 1u) & low) << 3));
 }
 
-void mark_vram_tiles_stale(uint32_t byte_address) {
-    byte_address &= 0xFFFF;
-    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth)
-        if (uint8_t* status = ppu_render.tile_cache.status[depth]) status[byte_address >> (4 + depth)] = 0;
-}
-
 void write_vram_mode(uint8_t value, uint16_t address) {
     ppu.vram_increment_high = value >> 7;
     ppu.vram_increment = VRAM_INCREMENTS[value & 3];

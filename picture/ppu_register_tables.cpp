@@ -209,6 +209,21 @@ const std::array<PpuReadHandler, PPU_READ_SLOTS> ppu_read_table = {{
     read_one,  // $2190 
 }};
 
+PpuWriteHandler ppu_port_write_handler(uint16_t address) {
+    address = uint16_t(0x2100 | (address & 0xFF));
+    if (address > 0x2183) return store_register;
+    const auto& table = menu_options.delayed_raster_fx ? ppu_write_table_queued : ppu_write_table_direct;
+    return table[address - PPU_TABLE_BASE];
+}
+
+// The drawing registers of both tables, $2133 and the plain stores return at
+// once on the stored byte; the read-only ports ignore every write.
+bool ppu_port_ignores_same_byte(uint16_t address) {
+    address = uint16_t(0x2100 | (address & 0xFF));
+    return address <= 0x2101 || (address >= 0x2105 && address <= 0x210C) || address == 0x211A ||
+           (address >= 0x2123 && address <= 0x213F) || address > 0x2183;
+}
+
 void write_ppu_port(uint8_t value, uint16_t address) {
     address &= 0x7FFF;
     if (address < 0x2100) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include "core/memory_map.h"
+#include "picture/ppu_state.h"
 
 // Keep a written byte in the I/O register file, where plain reads find it.
 inline void store_register(uint8_t value, uint16_t address) { register_file[address] = value; }
@@ -18,6 +19,13 @@ constexpr int PPU_READ_SLOTS = 145;   // $2100-$2190
 extern const std::array<PpuWriteHandler, PPU_WRITE_SLOTS> ppu_write_table_direct;
 extern const std::array<PpuWriteHandler, PPU_WRITE_SLOTS> ppu_write_table_queued;
 extern const std::array<PpuReadHandler, PPU_READ_SLOTS> ppu_read_table;
+
+// The handler that write_ppu_port reaches for the B-bus port $2100-$21FF in
+// the current drawing mode (the plain store above $2183).
+PpuWriteHandler ppu_port_write_handler(uint16_t address);
+// Whether that port's handlers do nothing at all, in either mode, when written
+// the byte that the register file already holds.
+bool ppu_port_ignores_same_byte(uint16_t address);
 
 // Drawing registers: flushing decoders and recording handlers.
 void write_inidisp_direct(uint8_t value, uint16_t address);        // $2100
@@ -94,6 +102,10 @@ uint8_t read_one(uint16_t address);                // $2190
 
 // Clear the 2, 4 and 8 bits-per-pixel tile status bytes covering a VRAM byte
 // address (VRAM port and DMA into VRAM).
-void mark_vram_tiles_stale(uint32_t byte_address);
+inline void mark_vram_tiles_stale(uint32_t byte_address) {
+    byte_address &= 0xFFFF;
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth)
+        if (uint8_t* status = ppu_render.tile_cache.status[depth]) status[byte_address >> (4 + depth)] = 0;
+}
 // The VRAM address after the $2115 remapping (16 bits).
 uint16_t remap_vram_address(uint16_t address);
