@@ -17,17 +17,22 @@ int16_t clip(T x) {
 // back wraps to 32.
 int32_t wrap32(int64_t x) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))); }
 
-// The filter over the newest history entry x[0]; taps are TapDistance apart
-// going back through x[-1], x[-2], ... Sum is int64_t in general; int32_t
-// when every tap is within +-2^20 (eight products of at most 2^27).
+// The filter over samples (or pairs) j0..j1: f[j] from the history line
+// entries x[j], x[j - TapDistance], ... x[j - 7 TapDistance]. Sum is int64_t
+// in general; int32_t when every tap is within +-2^20 (eight products of at
+// most 2^27). The coefficients stay in locals for the loop.
 template <int TapDistance, typename Sum>
-int32_t fir_filter(const int32_t* x) {
-    const int32_t* c = fir_coefficients;
-    const Sum sum = static_cast<Sum>(c[0]) * x[0] + static_cast<Sum>(c[1]) * x[-TapDistance] +
-                    static_cast<Sum>(c[2]) * x[-2 * TapDistance] + static_cast<Sum>(c[3]) * x[-3 * TapDistance] +
-                    static_cast<Sum>(c[4]) * x[-4 * TapDistance] + static_cast<Sum>(c[5]) * x[-5 * TapDistance] +
-                    static_cast<Sum>(c[6]) * x[-6 * TapDistance] + static_cast<Sum>(c[7]) * x[-7 * TapDistance];
-    return wrap32(sum / 128);
+void fir_filter(const int32_t* x, int32_t* f, int j0, int j1) {
+    const Sum c0 = fir_coefficients[0], c1 = fir_coefficients[1], c2 = fir_coefficients[2];
+    const Sum c3 = fir_coefficients[3], c4 = fir_coefficients[4], c5 = fir_coefficients[5];
+    const Sum c6 = fir_coefficients[6], c7 = fir_coefficients[7];
+    for (int j = j0; j < j1; ++j) {
+        const int32_t* t = x + j;
+        const Sum sum = c0 * t[0] + c1 * t[-TapDistance] + c2 * t[-2 * TapDistance] + c3 * t[-3 * TapDistance] +
+                        c4 * t[-4 * TapDistance] + c5 * t[-5 * TapDistance] + c6 * t[-6 * TapDistance] +
+                        c7 * t[-7 * TapDistance];
+        f[j] = wrap32(sum / 128);
+    }
 }
 
 // The dry mix of value i: voices without echo plus those feeding the echo.
@@ -78,24 +83,28 @@ struct EchoPiece {
     int32_t echo_right;
 };
 
-// Samples (or pairs) j0..j1 of the echo path over the history line, whose
-// entry HISTORY + j holds the echo read for j; Wide is int64_t, or int32_t
-// where the bounds above hold.
-template <bool Stereo, bool Trivial, bool DryVoices, typename Wide>
-void echo_samples(int16_t* out, const int32_t* line, int j0, int j1, EchoPiece& p) {
+// Samples (or pairs) j0..j1 of the echo path with the filtered echo
+// echo[j]; Wide is int64_t, or int32_t where the bounds above hold.
+template <bool Stereo, bool DryVoices, typename Wide>
+void echo_samples(int16_t* out, const int32_t* echo, int j0, int j1, EchoPiece& p) {
     constexpr uint32_t STRIDE = Stereo ? 2 : 1;
-    constexpr int HISTORY = Stereo ? 16 : 8;
+    const uint32_t length = p.length;
+    const Wide feedback = p.feedback;
+    const int32_t master_left = p.master_left;
+    const int32_t master_right = p.master_right;
+    const Wide echo_left = p.echo_left;
+    const Wide echo_right = p.echo_right;
     uint32_t pos = p.pos;
     for (int j = j0; j < j1; ++j) {
-        const int32_t f = Trivial ? line[HISTORY + j] : fir_filter<Stereo ? 2 : 1, Wide>(line + HISTORY + j);
-        const Wide fb = static_cast<Wide>(p.feedback) * f / 128;
+        const int32_t f = echo[j];
+        const Wide fb = feedback * f / 128;
         const int i = static_cast<int>(STRIDE) * j;
         echo_buffer[pos] = wrap32(echo_input[i] + fb);
         if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
         pos += STRIDE;
-        if (pos >= p.length) pos = 0;
-        out[i] = clip((p.master_left * echo_dry<DryVoices>(i) + static_cast<Wide>(p.echo_left) * f) / 128);
-        if (Stereo) out[i + 1] = clip((p.master_right * echo_dry<DryVoices>(i + 1) + static_cast<Wide>(p.echo_right) * f) / 128);
+        if (pos >= length) pos = 0;
+        out[i] = clip((master_left * echo_dry<DryVoices>(i) + echo_left * f) / 128);
+        if (Stereo) out[i + 1] = clip((master_right * echo_dry<DryVoices>(i + 1) + echo_right * f) / 128);
     }
     p.pos = pos;
 }
@@ -125,22 +134,43 @@ void echo_output(int16_t* out, int count) {
     if (p.pos >= p.length) p.pos = 0;
     const int lap = static_cast<int>((p.length + STRIDE - 1) / STRIDE);
     int32_t line[HISTORY + MIX_BUFFER_VALUES];
+    // The echo as filtered, or as read with the trivial filter.
+    int32_t filtered[Trivial ? 1 : MIX_BUFFER_VALUES];
+    const int32_t* const echo = Trivial ? line + HISTORY : filtered;
     const uint32_t h = fir_history_index;
     if (!Trivial)
         for (uint32_t m = 0; m < HISTORY; ++m) line[m] = fir_history[(h + m - HISTORY) & HISTORY_MASK];
     for (int j0 = 0; j0 < count;) {
         const int j1 = count - j0 < lap ? count : j0 + lap;
+        // The reads in straight runs up to the end of the delay line, their
+        // bounds gathered on the way (and those of the history before them).
+        uint32_t bits = Trivial ? 0 : offset_bits(line + j0, HISTORY, BOUND);
         uint32_t pos = p.pos;
-        for (int j = j0; j < j1; ++j) {
-            line[HISTORY + j] = echo_buffer[pos];
-            pos += STRIDE;
+        for (int j = j0; j < j1;) {
+            const int to_end = static_cast<int>((p.length - pos + STRIDE - 1) / STRIDE);
+            const int run = j1 - j < to_end ? j1 - j : to_end;
+            const int32_t* from = echo_buffer + pos;
+            int32_t* to = line + HISTORY + j;
+            for (int k = 0; k < run; ++k) {
+                const int32_t e = from[STRIDE * static_cast<uint32_t>(k)];
+                to[k] = e;
+                bits |= static_cast<uint32_t>(e) + BOUND;
+            }
+            pos += STRIDE * static_cast<uint32_t>(run);
             if (pos >= p.length) pos = 0;
+            j += run;
         }
-        const uint32_t first = Trivial ? HISTORY + static_cast<uint32_t>(j0) : static_cast<uint32_t>(j0);
-        if (offset_bits(line + first, HISTORY + static_cast<uint32_t>(j1) - first, BOUND) < 2 * BOUND)
-            echo_samples<Stereo, Trivial, DryVoices, int32_t>(out, line, j0, j1, p);
+        const bool narrow = bits < 2 * BOUND;
+        if (!Trivial) {
+            if (narrow)
+                fir_filter<Stereo ? 2 : 1, int32_t>(line + HISTORY, filtered, j0, j1);
+            else
+                fir_filter<Stereo ? 2 : 1, int64_t>(line + HISTORY, filtered, j0, j1);
+        }
+        if (narrow)
+            echo_samples<Stereo, DryVoices, int32_t>(out, echo, j0, j1, p);
         else
-            echo_samples<Stereo, Trivial, DryVoices, int64_t>(out, line, j0, j1, p);
+            echo_samples<Stereo, DryVoices, int64_t>(out, echo, j0, j1, p);
         j0 = j1;
     }
     s.echo_position = p.pos;
