@@ -45,14 +45,16 @@ template <int Filter>
 void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& prev1, int32_t& prev2) {
     int32_t p1 = prev1;
     int32_t p2 = prev2;
-    const int32_t scale = 1 << shift;
+    // A nibble n in the top four bits is n x 2^28; shifted right
+    // arithmetically by 28 - shift it is n << shift, sign and all.
+    const int right = 28 - shift;
     int16_t* out = voice.block;
     for (int i = 0; i < 8; ++i) {
-        const uint8_t byte = bytes[i];
-        const int32_t high = static_cast<int8_t>(byte & 0xF0) >> 4;
-        const int32_t low = static_cast<int8_t>(static_cast<uint8_t>(byte << 4)) >> 4;
-        out[2 * i] = static_cast<int16_t>(filter_sample<Filter>(high * scale, p1, p2));
-        out[2 * i + 1] = static_cast<int16_t>(filter_sample<Filter>(low * scale, p1, p2));
+        const uint32_t byte = bytes[i];
+        const int32_t high = static_cast<int32_t>((byte & 0xF0) << 24) >> right;
+        const int32_t low = static_cast<int32_t>(byte << 28) >> right;
+        out[2 * i] = static_cast<int16_t>(filter_sample<Filter>(high, p1, p2));
+        out[2 * i + 1] = static_cast<int16_t>(filter_sample<Filter>(low, p1, p2));
     }
     prev1 = p1;
     prev2 = p2;

@@ -206,8 +206,9 @@ inline uint32_t tick_shift(uint32_t envelope_step) {
 // is neither pitch-modulated nor modulating the next one and plays no noise,
 // so its loop carries none of those tests. The frame goes in runs between
 // envelope ticks: inside a run the envelope counter only grows, so it is
-// added once per run and only the sample that may tick tests it.
-template <bool Stereo, bool Plain>
+// added once per run and only the sample that may tick tests it. A Centred
+// voice has equal left and right volumes, so its two products are one.
+template <bool Stereo, bool Plain, bool Centred>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
     const bool modulated = !Plain && ((modulation_bits >> v) & 1);
@@ -228,7 +229,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     int32_t scaled_left = voice.scaled_left;
     int32_t scaled_right = voice.scaled_right;
     int32_t left = sample * scaled_left / 128;
-    int32_t right = sample * scaled_right / 128;
+    int32_t right = Centred ? left : sample * scaled_right / 128;
     // Hands the locals back to the record before an out-of-line event.
     auto store = [&] {
         voice.envelope_counter = counter;
@@ -244,7 +245,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         scaled_left = voice.scaled_left;
         scaled_right = voice.scaled_right;
         left = sample * scaled_left / 128;
-        right = sample * scaled_right / 128;
+        right = Centred ? left : sample * scaled_right / 128;
     };
     // The position step and the contribution of sample j; false when the
     // voice fell silent.
@@ -262,7 +263,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
                 sample = next;
                 next = block[index];
                 left = sample * scaled_left / 128;
-                right = sample * scaled_right / 128;
+                right = Centred ? left : sample * scaled_right / 128;
             } else if (to - 16 <= 15 && !voice.block_end && !noise) {
                 // Into the next block of the sample, which is not an end
                 // block: no loop, no ENDX, only the block's decoding.
@@ -271,7 +272,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
                 sound_decode_brr_block(v);
                 next = block[index];
                 left = sample * scaled_left / 128;
-                right = sample * scaled_right / 128;
+                right = Centred ? left : sample * scaled_right / 128;
             } else {
                 store();
                 if (!advance_position(v, voice, n)) return false;
@@ -330,16 +331,20 @@ void mix_chunk(int16_t* out, int values) {
         if (voice.state == ENV_SILENT) continue;
         if (voice.needs_decode) start_sample(v, voice);
         const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
+        // The envelope scales both volumes alike, so equal ones stay equal.
+        const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
         if (stereo) {
-            if (plain)
-                mix_voice<true, true>(v, pairs, modulation_bits);
+            if (plain && centred)
+                mix_voice<true, true, true>(v, pairs, modulation_bits);
+            else if (plain)
+                mix_voice<true, true, false>(v, pairs, modulation_bits);
             else
-                mix_voice<true, false>(v, pairs, modulation_bits);
+                mix_voice<true, false, false>(v, pairs, modulation_bits);
         } else {
             if (plain)
-                mix_voice<false, true>(v, pairs, modulation_bits);
+                mix_voice<false, true, false>(v, pairs, modulation_bits);
             else
-                mix_voice<false, false>(v, pairs, modulation_bits);
+                mix_voice<false, false, false>(v, pairs, modulation_bits);
         }
     }
     sound_output_stage(out, pairs, dry_voices);
