@@ -18,6 +18,9 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 // Eight voices on a four-block looping sample of changing nibbles, each at
 // its own pitch, with echo and feedback through a filter that is not trivial.
+// The even voices are centred and hold a direct GAIN; the odd ones are panned
+// and play an ADSR envelope (40 ms attack, decay to a quarter, slow sustain
+// fall), so the envelope ticks and both volume products are paid for.
 void set_up_eight_voices() {
     sound_fixture_reset(32000, true);
     std::vector<BrrBlock> blocks;
@@ -28,7 +31,14 @@ void set_up_eight_voices() {
     }
     write_brr(0x1000, blocks);
     write_directory(2, 0, 0x1000, 0x1000);
-    for (int v = 0; v < 8; ++v) set_up_voice(v, 0, 0x7F, 0x30, static_cast<uint16_t>(0x0800 + v * 0x180));
+    for (int v = 0; v < 8; ++v) {
+        set_up_voice(v, 0, 0x7F, 0x30, static_cast<uint16_t>(0x0800 + v * 0x180));
+        if (v & 1) {
+            dsp_write(dsp_voice_register(v, DSP_VOLR), 0x18);
+            dsp_write(dsp_voice_register(v, DSP_ADSR2), 0x2A);
+            dsp_write(dsp_voice_register(v, DSP_ADSR1), 0xCA);
+        }
+    }
     dsp_write(DSP_MVOLL, 0x60);
     dsp_write(DSP_MVOLR, 0x60);
     dsp_write(DSP_EVOLL, 0x30);
@@ -66,7 +76,7 @@ int main(int argc, char** argv) {
     int sounding = 0;
     start = std::chrono::steady_clock::now();
     for (int f = 0; f < frames; ++f) {
-        // Keyed on again every two seconds, so the envelopes keep working.
+        // Keyed on again every two seconds, so the envelopes start over.
         if (f % 120 == 0) dsp_write(DSP_KON, 0xFF);
         sound_mix_samples(slot.data(), values);
         sounding |= slot[static_cast<size_t>(f % values)] != 0;
