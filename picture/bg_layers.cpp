@@ -69,7 +69,8 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
     const int spans = layer_spans(background, left, right);
     const int last = render_state.last_line;
     const LineScroll start = LineScrollTable[render_state.first_line].bg[background];
-    auto prepare = [&](uint32_t entry) { pieces.set_depth(entry_depth(entry, depth_low, depth_high)); };
+    pieces.set_depth_pair(uint8_t(depth_low), uint8_t(depth_high));
+    auto prepare = [&](uint32_t entry) { pieces.use_entry_depth(entry); };
 
     for (int y = render_state.first_line; y <= last;) {
         const LineScroll s = changed ? LineScrollTable[y].bg[background] : start;
@@ -80,7 +81,8 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
         const int row = (vpos & 7) * 8;
         const uint32_t ty = uint32_t(vpos >> (LARGE ? 4 : 3)) & 63;
         const bool upper = (vpos & 8) == 0;
-        const BgMapRow map_row = bg_map_row(bases, ty);
+        BgMapRow map_row;
+        set_bg_map_row(map_row, bases, ty);
         auto entry_at = [&](int unit) -> uint32_t {
             if (!LARGE) return map_row.entry(uint32_t(unit));
             return large_tile_quarter(map_row.entry(uint32_t(unit >> 1)), upper, unit & 1);

@@ -36,19 +36,30 @@ inline uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) 
     const uint32_t a = bg_map_entry_address(bases, tx, ty);
     return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
 }
-// One tile row of a background's map: the byte addresses of its first entry
-// in the left and the right map.
+// One tile row of a background's map: byte pointers to the 32 entries of
+// its left and of its right map. A row that would run past the end of video
+// RAM is first copied, wrapping, into `wrapped`.
 struct BgMapRow {
-    uint32_t start[2];
+    const uint8_t* half[2];
+    uint8_t wrapped[2][64];
+
     // The entry of tile column tx (taken modulo 64).
     uint16_t entry(uint32_t tx) const {
-        const uint32_t a = (start[(tx >> 5) & 1] + (tx & 31) * 2) & 0xFFFF;
-        return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
+        const uint8_t* p = half[(tx >> 5) & 1] + (tx & 31) * 2;
+        return uint16_t(p[0] | p[1] << 8);
     }
 };
-inline BgMapRow bg_map_row(const BgMapBases& bases, uint32_t ty) {
+inline void set_bg_map_row(BgMapRow& row, const BgMapBases& bases, uint32_t ty) {
     const uint32_t lower = (ty >> 4) & 2;
-    return {{bases.map[lower] + (ty & 31) * 64, bases.map[lower | 1] + (ty & 31) * 64}};
+    for (uint32_t h = 0; h < 2; ++h) {
+        const uint32_t start = bases.map[lower | h] + (ty & 31) * 64;
+        if (start + 64 <= 0x10000) {
+            row.half[h] = memory.vram + start;
+            continue;
+        }
+        for (uint32_t i = 0; i < 64; ++i) row.wrapped[h][i] = memory.vram[(start + i) & 0xFFFF];
+        row.half[h] = row.wrapped[h];
+    }
 }
 // The 8x8 quarter of a 16x16 map entry: upper = picture line in rows 0-7 of
 // the tile, right = column in its pixels 8-15. A 16-bit sum.

@@ -33,7 +33,14 @@ inline void set_entry_depth(uint32_t entry, int depth_low, int depth_high) {
 // Tile pieces drawn through the slots of TileDrawerSet.
 struct SlotPieces {
     bool skipped(uint32_t entry) const { return int32_t(entry) == last_blank_entry; }
-    void set_depth(uint8_t d) {
+    uint8_t depth[2] = {0, 0};
+    // The depths of entries with the priority bit clear and set.
+    void set_depth_pair(uint8_t low, uint8_t high) {
+        depth[0] = low;
+        depth[1] = high;
+    }
+    void use_entry_depth(uint32_t entry) {
+        const uint8_t d = depth[(entry >> 13) & 1];
         render_state.depth_test = d;
         render_state.depth_write = d;
     }

@@ -60,28 +60,32 @@ struct TileFetchView {
     int palette_shift = render_state.palette_bits_shift;
 
     // The fetch every drawer begins with: the unpacked tile of a map entry
-    // and its palette block, or null when the tile is transparent
+    // and its palette block; false when the tile is transparent
     // (last_blank_entry then holds the entry).
-    const uint8_t* fetch(uint32_t entry, const uint32_t*& palette) const {
+    bool fetch(uint32_t entry, const uint8_t*& slot, const uint32_t*& palette) const {
         const uint32_t index = ((entry & 0x3FF) + index_base) & index_mask;
-        uint8_t* slot = slots + index * TILE_SLOT_BYTES;
+        uint8_t* tile = slots + index * TILE_SLOT_BYTES;
         uint8_t state = status[index];
-        if (state == TILE_STALE)
-            state = status[index] = tile_converter(slot, (((entry & 0x3FF) << shift) + base) & 0xFFFF);
-        if (state == TILE_BLANK) {
-            last_blank_entry = int32_t(entry);
-            return nullptr;
+        if (state != TILE_OPAQUE) {
+            if (state == TILE_STALE)
+                state = status[index] = tile_converter(tile, (((entry & 0x3FF) << shift) + base) & 0xFFFF);
+            if (state == TILE_BLANK) {
+                last_blank_entry = int32_t(entry);
+                return false;
+            }
         }
+        slot = tile;
         palette = palette_base + ((entry & palette_mask) >> palette_shift);
-        return slot;
+        return true;
     }
 };
 
 // The fetch through the globals: sets tile_palette for the entry's palette
 // bits. Inline: it runs once per tile piece drawn.
 inline const uint8_t* fetch_tile(uint32_t entry) {
+    const uint8_t* slot = nullptr;
     const uint32_t* palette = nullptr;
-    const uint8_t* slot = TileFetchView().fetch(entry, palette);
-    if (slot) render_state.tile_palette = palette;
+    if (!TileFetchView().fetch(entry, slot, palette)) return nullptr;
+    render_state.tile_palette = palette;
     return slot;
 }

@@ -43,6 +43,7 @@ struct PlainWriter {
     const uint32_t* palette = render_state.tile_palette;
     uint8_t test = render_state.depth_test;
     uint8_t write = render_state.depth_write;
+    uint32_t below = test * 0x01010101u;  // the test in every byte, for tile_rows
 
     void put(ptrdiff_t pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
     void put_colour(ptrdiff_t pos, uint32_t colour) {
@@ -67,6 +68,7 @@ struct BlendWriter {
     uint32_t fixed = render_state.fixed_colour;
     uint8_t test = render_state.depth_test;
     uint8_t write = render_state.depth_write;
+    uint32_t below = test * 0x01010101u;
 
     void put(ptrdiff_t pos, uint8_t pixel) { put_colour(pos, palette[pixel]); }
     void put_colour(ptrdiff_t pos, uint32_t m) {
@@ -132,7 +134,7 @@ template <class W, bool HFLIP>
 TILE_INLINE void tile_rows(W& w, const uint8_t* slot, bool vflip, int offset, int row, int lines) {
     const int ty = row >> 3;
     const bool bytewise = w.test > 0x80;
-    const uint32_t below = w.test * 0x01010101u;
+    const uint32_t below = w.below;
     for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH) {
         const uint8_t* src = slot + ((vflip ? 7 - ty - l : ty + l) & 7) * 8;
         const uint32_t left = load_four(src), right = load_four(src + 4);
@@ -213,20 +215,32 @@ struct InlinePieces {
     int32_t blank = last_blank_entry;
 
     bool skipped(uint32_t entry) const { return int32_t(entry) == blank; }
-    void set_depth(uint8_t d) {
-        w.test = d;
-        w.write = d;
+    // Depth and depth pattern of entries with the priority bit clear and set.
+    uint8_t depth[2] = {0, 0};
+    uint32_t below[2] = {0, 0};
+    void set_depth_pair(uint8_t low, uint8_t high) {
+        depth[0] = low;
+        depth[1] = high;
+        below[0] = low * 0x01010101u;
+        below[1] = high * 0x01010101u;
     }
-    TILE_INLINE const uint8_t* fetch(uint32_t entry) {
-        const uint8_t* slot = view.fetch(entry, w.palette);
-        if (!slot) blank = int32_t(entry);
-        return slot;
+    TILE_INLINE void use_entry_depth(uint32_t entry) {
+        const uint32_t priority = (entry >> 13) & 1;
+        w.test = w.write = depth[priority];
+        w.below = below[priority];
+    }
+    TILE_INLINE bool fetch(uint32_t entry, const uint8_t*& slot) {
+        if (view.fetch(entry, slot, w.palette)) return true;
+        blank = int32_t(entry);
+        return false;
     }
     TILE_INLINE void whole(uint32_t entry, int offset, int row, int lines) {
-        if (const uint8_t* slot = fetch(entry)) draw_rows_of(w, slot, entry, offset, row, lines);
+        const uint8_t* slot;
+        if (fetch(entry, slot)) draw_rows_of(w, slot, entry, offset, row, lines);
     }
     void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
-        if (!clip_columns(first, count)) return;
-        if (const uint8_t* slot = fetch(entry)) draw_columns_of(w, slot, entry, offset, first, count, row, lines);
+        const uint8_t* slot;
+        if (clip_columns(first, count) && fetch(entry, slot))
+            draw_columns_of(w, slot, entry, offset, first, count, row, lines);
     }
 };
