@@ -127,49 +127,50 @@ inline void draw_clipped(uint32_t entry, int offset, int first, int count, int r
     draw_columns_of(w, slot, entry, offset, first, count, row, lines);
 }
 
-// Whole 8-pixel rows, eight pixels and eight depth bytes tested at once: a
-// row with nothing to draw is skipped, a row drawn whole is written without
+// One whole 8-pixel row, eight pixels and eight depth bytes tested at once:
+// a row with nothing to draw is skipped, a row drawn whole is written without
 // per-pixel tests, and the others test one mask byte per pixel.
+template <class W, bool HFLIP>
+TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
+    const uint32_t left = load_four(src), right = load_four(src + 4);
+    if (!(left | right)) return;
+    if (w.test > 0x80) {
+        for (int c = 0; c < 8; ++c) {
+            const uint8_t p = src[HFLIP ? 7 - c : c];
+            if (p) w.put(pos + c, p);
+        }
+        return;
+    }
+    // Screen order: columns 0-3 and 4-7.
+    const uint32_t pass_left = below_bytes(load_four(w.depth + pos), w.below);
+    const uint32_t pass_right = below_bytes(load_four(w.depth + pos + 4), w.below);
+    if (!(pass_left | pass_right)) return;
+    const uint32_t opaque_left = HFLIP ? reverse_bytes(nonzero_bytes(right)) : nonzero_bytes(left);
+    const uint32_t opaque_right = HFLIP ? reverse_bytes(nonzero_bytes(left)) : nonzero_bytes(right);
+    const uint32_t draw_left = opaque_left & pass_left, draw_right = opaque_right & pass_right;
+    if ((draw_left & draw_right) == 0x80808080u) {
+#pragma GCC unroll 8
+        for (int c = 0; c < 8; ++c) w.colour(pos + c, src[HFLIP ? 7 - c : c]);
+        std::memset(w.depth + pos, w.write, 8);
+        return;
+    }
+    uint8_t draw[8];
+    std::memcpy(draw, &draw_left, 4);
+    std::memcpy(draw + 4, &draw_right, 4);
+#pragma GCC unroll 8
+    for (int c = 0; c < 8; ++c) {
+        if (!draw[c]) continue;
+        w.colour(pos + c, src[HFLIP ? 7 - c : c]);
+        w.depth[pos + c] = w.write;
+    }
+}
+
+// `lines` whole rows from tile row row / 8 (vertically flipped: upwards).
 template <class W, bool HFLIP>
 TILE_INLINE void tile_rows(W& w, const uint8_t* slot, bool vflip, int offset, int row, int lines) {
     const int ty = row >> 3;
-    const bool bytewise = w.test > 0x80;
-    const uint32_t below = w.below;
-    for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH) {
-        const uint8_t* src = slot + ((vflip ? 7 - ty - l : ty + l) & 7) * 8;
-        const uint32_t left = load_four(src), right = load_four(src + 4);
-        if (!(left | right)) continue;
-        if (bytewise) {
-            for (int c = 0; c < 8; ++c) {
-                const uint8_t p = src[HFLIP ? 7 - c : c];
-                if (p) w.put(offset + c, p);
-            }
-            continue;
-        }
-        // Screen order: columns 0-3 and 4-7.
-        const ptrdiff_t pos = offset;
-        const uint32_t pass_left = below_bytes(load_four(w.depth + pos), below);
-        const uint32_t pass_right = below_bytes(load_four(w.depth + pos + 4), below);
-        if (!(pass_left | pass_right)) continue;
-        const uint32_t opaque_left = HFLIP ? reverse_bytes(nonzero_bytes(right)) : nonzero_bytes(left);
-        const uint32_t opaque_right = HFLIP ? reverse_bytes(nonzero_bytes(left)) : nonzero_bytes(right);
-        const uint32_t draw_left = opaque_left & pass_left, draw_right = opaque_right & pass_right;
-        if ((draw_left & draw_right) == 0x80808080u) {
-#pragma GCC unroll 8
-            for (int c = 0; c < 8; ++c) w.colour(pos + c, src[HFLIP ? 7 - c : c]);
-            std::memset(w.depth + pos, w.write, 8);
-            continue;
-        }
-        uint8_t draw[8];
-        std::memcpy(draw, &draw_left, 4);
-        std::memcpy(draw + 4, &draw_right, 4);
-#pragma GCC unroll 8
-        for (int c = 0; c < 8; ++c) {
-            if (!draw[c]) continue;
-            w.colour(pos + c, src[HFLIP ? 7 - c : c]);
-            w.depth[pos + c] = w.write;
-        }
-    }
+    for (int l = 0; l < lines; ++l, offset += PICTURE_PITCH)
+        tile_row<W, HFLIP>(w, slot + ((vflip ? 7 - ty - l : ty + l) & 7) * 8, offset);
 }
 
 template <class W>
@@ -185,6 +186,14 @@ inline void draw_whole(uint32_t entry, int offset, int row, int lines) {
     const uint8_t* slot = fetch_tile(entry);
     if (!slot) return;
     W w;
+    if (lines == 1) {  // a flush of one line: no row loop
+        const uint8_t* src = slot + (((entry & 0x8000) ? 7 - (row >> 3) : row >> 3) & 7) * 8;
+        if (entry & 0x4000)
+            tile_row<W, true>(w, src, offset);
+        else
+            tile_row<W, false>(w, src, offset);
+        return;
+    }
     draw_rows_of(w, slot, entry, offset, row, lines);
 }
 
