@@ -52,8 +52,14 @@ struct PlainWriter {
             depth[pos] = write;
         }
     }
-    // The colour of a pixel whose depth is known to pass (no depth stamp).
-    void colour(ptrdiff_t pos, uint8_t pixel) { out[pos] = uint16_t(palette[pixel]); }
+    // The colours of pixels whose depths are known to pass (no depth stamp),
+    // from column pos on: copied pointers, held in registers for one row.
+    struct Row {
+        uint16_t* out;
+        const uint32_t* palette;
+        void colour(int c, uint8_t pixel) const { out[c] = uint16_t(palette[pixel]); }
+    };
+    Row row_at(ptrdiff_t pos) const { return {out + pos, palette}; }
 };
 
 // Colour-maths write: tests and stamps the main screen's depth, combines with
@@ -78,11 +84,19 @@ struct BlendWriter {
             depth[pos] = write;
         }
     }
-    void colour(ptrdiff_t pos, uint8_t pixel) {
-        const uint32_t m = palette[pixel];
-        const uint32_t d = sub_depth[pos];
-        out[pos] = uint16_t(d ? Op::apply(m, d, fixed, sub[pos]) : m);
-    }
+    struct Row {
+        uint16_t* out;
+        const uint16_t* sub;
+        const uint8_t* sub_depth;
+        const uint32_t* palette;
+        uint32_t fixed;
+        void colour(int c, uint8_t pixel) const {
+            const uint32_t m = palette[pixel];
+            const uint32_t d = sub_depth[c];
+            out[c] = uint16_t(d ? Op::apply(m, d, fixed, sub[c]) : m);
+        }
+    };
+    Row row_at(ptrdiff_t pos) const { return {out + pos, sub + pos, sub_depth + pos, palette, fixed}; }
 };
 
 // Columns first .. first + count - 1 of `lines` tile rows from `row`.
@@ -148,10 +162,13 @@ TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
     const uint32_t opaque_left = HFLIP ? reverse_bytes(nonzero_bytes(right)) : nonzero_bytes(left);
     const uint32_t opaque_right = HFLIP ? reverse_bytes(nonzero_bytes(left)) : nonzero_bytes(right);
     const uint32_t draw_left = opaque_left & pass_left, draw_right = opaque_right & pass_right;
+    const typename W::Row r = w.row_at(pos);
+    uint8_t* const depth = w.depth + pos;
+    const uint8_t write = w.write;
     if ((draw_left & draw_right) == 0x80808080u) {
 #pragma GCC unroll 8
-        for (int c = 0; c < 8; ++c) w.colour(pos + c, src[HFLIP ? 7 - c : c]);
-        std::memset(w.depth + pos, w.write, 8);
+        for (int c = 0; c < 8; ++c) r.colour(c, src[HFLIP ? 7 - c : c]);
+        std::memset(depth, write, 8);
         return;
     }
     uint8_t draw[8];
@@ -160,8 +177,8 @@ TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
 #pragma GCC unroll 8
     for (int c = 0; c < 8; ++c) {
         if (!draw[c]) continue;
-        w.colour(pos + c, src[HFLIP ? 7 - c : c]);
-        w.depth[pos + c] = w.write;
+        r.colour(c, src[HFLIP ? 7 - c : c]);
+        depth[c] = write;
     }
 }
 
