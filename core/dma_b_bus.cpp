@@ -24,10 +24,48 @@ void write_vram_high_direct(uint8_t value, uint16_t address) {
 
 bool is_vram_data_port(uint16_t address) { return address == 0x2118 || address == 0x2119; }
 
+// Low and high bytes in turn (modes 1, 5) with the address stepping after the
+// high byte and no remapping: one word at a time, whose two bytes share their
+// tile status bytes.
+bool send_words_to_vram(const uint16_t (&regs)[4], const DmaSource& source, uint16_t offset, int step,
+                        uint32_t count) {
+    uint8_t* const* status = ppu_render.tile_cache.status;
+    static_assert(TILE_CACHE_DEPTHS == 3, "three status depths");
+    if (regs[0] != 0x2118 || regs[1] != 0x2119 || !ppu.vram_increment_high || ppu.vram_remap_count || !status[0] ||
+        !status[1] || !status[2])
+        return false;
+    const uint8_t* from = nullptr;
+    if (dma_source_run(source, offset, step, count, from) != count) return false;
+    uint8_t* const vram = memory.vram;
+    uint8_t* const status_2bpp = status[0];
+    uint8_t* const status_4bpp = status[1];
+    uint8_t* const status_8bpp = status[2];
+    const uint16_t increment = ppu.vram_increment;
+    uint16_t word = ppu.vram_address;
+    int32_t read = 0;
+    for (uint32_t i = 1; i < count; i += 2) {
+        const uint32_t at = (static_cast<uint32_t>(word) * 2) & 0xFFFF;
+        vram[at] = from[read];
+        vram[at + 1] = from[read + step];
+        read += 2 * step;
+        status_2bpp[at >> 4] = status_4bpp[at >> 5] = status_8bpp[at >> 6] = 0;
+        word = static_cast<uint16_t>(word + increment);
+    }
+    if (count & 1) {
+        // A last low byte alone does not step the address.
+        const uint32_t at = (static_cast<uint32_t>(word) * 2) & 0xFFFF;
+        vram[at] = from[read];
+        status_2bpp[at >> 4] = status_4bpp[at >> 5] = status_8bpp[at >> 6] = 0;
+    }
+    ppu.vram_address = word;
+    return true;
+}
+
 // The direct video-RAM path of every byte, with the address state held in
 // locals: nothing else can write the VRAM registers while the bytes go out.
 void send_to_vram(const uint16_t (&regs)[4], const DmaSource& source, uint16_t offset, int step, uint32_t count) {
     ppu_render.vram_read_fresh = 1;
+    if (send_words_to_vram(regs, source, offset, step, count)) return;
     const bool remapped = ppu.vram_remap_count != 0;
     const uint32_t step_on_high = ppu.vram_increment_high ? 1 : 0;
     const uint16_t increment = ppu.vram_increment;
@@ -42,6 +80,30 @@ void send_to_vram(const uint16_t (&regs)[4], const DmaSource& source, uint16_t o
         offset = static_cast<uint16_t>(offset + step);
     }
     ppu.vram_address = word;
+}
+
+// A moving source into one register that ignores its own byte: only the
+// bytes that differ from the register-file byte reach the handler. The bytes
+// are read straight from the buffer, run by run.
+void send_to_one_register(const BBusTarget& target, const DmaSource& source, uint16_t offset, int step,
+                          uint32_t count) {
+    while (count) {
+        const uint8_t* from = nullptr;
+        uint32_t run = dma_source_run(source, offset, step, count, from);
+        if (!run) {
+            const uint8_t value = dma_source_byte(source, offset);
+            if (register_file[target.address] != value) target.write(value, target.address);
+            run = 1;
+        } else {
+            int32_t read = 0;
+            for (uint32_t i = 0; i < run; ++i, read += step) {
+                const uint8_t value = from[read];
+                if (register_file[target.address] != value) target.write(value, target.address);
+            }
+        }
+        offset = static_cast<uint16_t>(offset + run * static_cast<uint32_t>(step));
+        count -= run;
+    }
 }
 
 }  // namespace
@@ -74,6 +136,10 @@ void send_to_b_bus(const uint16_t (&regs)[4], bool direct, const DmaSource& sour
     }
     BBusTarget targets[4];
     for (int i = 0; i < 4; ++i) targets[i] = b_bus_target(regs[i], direct);
+    if (step && regs[0] == regs[1] && regs[0] == regs[2] && regs[0] == regs[3] && targets[0].same_byte_is_noop) {
+        send_to_one_register(targets[0], source, offset, step, count);
+        return;
+    }
     uint32_t quiet = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const BBusTarget& target = targets[i & 3];

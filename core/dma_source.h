@@ -17,6 +17,24 @@ inline uint8_t dma_source_byte(const DmaSource& s, uint32_t offset) {
     return (offset >> 8) & 0xFF;
 }
 
+// How many of count bytes read from offset on, moving by step (-1, 0 or +1),
+// lie inside the buffer one after another, up to the first that does not or
+// the 16-bit wrap; at = the host address of the first of them.
+inline uint32_t dma_source_run(const DmaSource& s, uint16_t offset, int step, uint32_t count, const uint8_t*& at) {
+    const uint32_t index = static_cast<uint32_t>(offset) - s.origin;
+    if (index >= s.size) return 0;
+    at = s.buffer + index;
+    uint32_t room = count;
+    if (step > 0) {
+        room = s.size - index;
+        if (room > 0x10000u - offset) room = 0x10000u - offset;
+    } else if (step < 0) {
+        room = index + 1;
+        if (room > offset + 1u) room = offset + 1u;
+    }
+    return room < count ? room : count;
+}
+
 // A source over a buffer of the emulator's own, read from offset 0.
 inline DmaSource dma_source_of_buffer(const uint8_t* buffer, uint32_t size) {
     return DmaSource{buffer, size, 0};

@@ -7,12 +7,14 @@
 // machine must end exactly as the model leaves it, queued records included.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "core/cpu_ports.h"
 #include "core/cpu_state.h"
 #include "core/dma.h"
 #include "core/dma_b_bus.h"
+#include "core/dma_source.h"
 #include "core/memory_map.h"
 #include "frontend/options.h"
 #include "picture/picture.h"
@@ -31,6 +33,7 @@ struct SendCase {
     uint8_t b_address;
     uint32_t source;  // bank << 16 | address
     uint32_t count;   // 1-65536
+    uint8_t vmain = 0x80;  // $2115: step after the high byte by 1, no remapping
 };
 
 const SendCase CASES[] = {
@@ -58,10 +61,23 @@ const SendCase CASES[] = {
     {"fixed source behind the work-RAM port", 0x01 | FIXED, 0x7F, 0x7E0000, 7},
     {"changing bytes into INIDISP", 0x00, 0x00, 0xC01000, 0x300},
     {"changing bytes into INIDISP, odd count", 0x00 | DOWN, 0x00, 0xC01000, 0x3FF},
+    // Sources that wrap at 16 bits or run out of their buffer, up and down.
+    {"changing bytes into INIDISP across the wrap", 0x00, 0x00, 0xC0FF00, 0x201},
+    {"changing bytes into INIDISP out of the ROM", 0x00, 0x00, 0x00FF00, 0x201},
+    {"changing bytes into INIDISP down out of the ROM", 0x00 | DOWN, 0x00, 0x008010, 0x41},
+    {"changing bytes into INIDISP down across the wrap", 0x00 | DOWN, 0x00, 0xC10010, 0x41},
+    {"changing bytes into INIDISP down across the wrap in work RAM", 0x00 | DOWN, 0x00, 0x7F0010, 0x41},
+    {"changing bytes into INIDISP across the wrap in work RAM", 0x00, 0x00, 0x7EFFF0, 0x41},
     {"changing bytes into four drawing registers", 0x04, 0x05, 0xC02000, 0x101},
     {"changing bytes, pattern wrapping past $21FF", 0x04, 0xFE, 0xC02000, 0x81},
     {"changing bytes into the fixed colour", 0x00, 0x32, 0xC03000, 0x40},
     {"changing bytes into video RAM, pair", 0x01, 0x18, 0xC04000, 0x801},
+    {"changing bytes into video RAM, pair, down", 0x01 | DOWN, 0x18, 0xC04000, 0x100},
+    {"all of video RAM, pair", 0x01, 0x18, 0xC00000, 0x10000},
+    {"video RAM pair, stepping by 32", 0x01, 0x18, 0xC04000, 0x81, 0x81},
+    {"video RAM pair, stepping after the low byte", 0x01, 0x18, 0xC04000, 0x81, 0x00},
+    {"video RAM pair, remapped", 0x01, 0x18, 0xC04000, 0x201, 0x84},
+    {"video RAM pair, source running past its bank", 0x01, 0x18, 0xC0FFF0, 0x21},
     {"changing bytes into video RAM, high only", 0x00 | DOWN, 0x19, 0xC04000, 0x81},
     {"changing bytes into video RAM, low only", 0x06, 0x18, 0xC04000, 3},
     {"changing bytes into video RAM, doubled", 0x07, 0x18, 0xC04000, 0x83},
@@ -72,7 +88,7 @@ const SendCase CASES[] = {
 
 // The machine state a transfer into the B bus can touch.
 struct Snapshot {
-    std::vector<uint8_t> register_file_bytes, vram, ram, ppu_bytes, render_bytes, ppu_render_bytes;
+    std::vector<uint8_t> register_file_bytes, vram, ram, ppu_bytes, render_bytes, ppu_render_bytes, tile_status;
     std::vector<uint8_t> queue_lines, queue_kinds;
     std::vector<uint32_t> queue_values;
     int32_t cycles;
@@ -92,6 +108,10 @@ Snapshot take_snapshot() {
     s.ppu_bytes = bytes_of(ppu);
     s.render_bytes = bytes_of(render_state);
     s.ppu_render_bytes = bytes_of(ppu_render);
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth) {
+        const uint8_t* status = ppu_render.tile_cache.status[depth];
+        s.tile_status.insert(s.tile_status.end(), status, status + TILE_STATUS_BYTES[depth]);
+    }
     for (uint32_t i = 0; i < ppu_write_queue.count; ++i) {
         s.queue_lines.push_back(ppu_write_queue.records[i].line);
         s.queue_kinds.push_back(ppu_write_queue.records[i].kind);
@@ -117,6 +137,7 @@ void expect_same(const Snapshot& got, const Snapshot& want, const std::string& w
     EXPECT_EQ(first_difference(got.ppu_bytes, want.ppu_bytes), -1) << what << ": picture state";
     EXPECT_EQ(first_difference(got.render_bytes, want.render_bytes), -1) << what << ": render state";
     EXPECT_EQ(first_difference(got.ppu_render_bytes, want.ppu_render_bytes), -1) << what << ": renderer state";
+    EXPECT_EQ(first_difference(got.tile_status, want.tile_status), -1) << what << ": tile status";
     EXPECT_EQ(got.queue_kinds.size(), want.queue_kinds.size()) << what << ": queued records";
     EXPECT_EQ(first_difference(got.queue_kinds, want.queue_kinds), -1) << what << ": queued kinds";
     EXPECT_EQ(first_difference(got.queue_values, want.queue_values), -1) << what << ": queued values";
@@ -126,7 +147,7 @@ void expect_same(const Snapshot& got, const Snapshot& want, const std::string& w
 
 // A machine where some registers already hold bytes the transfers send, so
 // that unchanged and changed bytes mix.
-void set_up(bool queued) {
+void set_up(bool queued, uint8_t vmain = 0x80) {
     set_up_flat_console();
     menu_options.delayed_raster_fx = queued ? 1 : 0;
     ppu_write_queue.count = 0;
@@ -137,23 +158,16 @@ void set_up(bool queued) {
     register_file[0x212B] = register_file[0x212C] = register_file[0x212D] = rom[0x0077];
     register_file[0x2105] = rom[0x2000];
     register_file[0x21FE] = 0x22;
-    for (uint32_t i = 0; i < 0x80; ++i) memory.ram[i] = static_cast<uint8_t>(0x80 - i);
-    write_ppu_port(0x80, 0x2115);
+    for (uint32_t i = 0; i < WORK_RAM_SIZE; ++i) memory.ram[i] = static_cast<uint8_t>((i * 13) ^ (i >> 9));
+    // Every tile converted, so that each status byte a write clears shows.
+    for (int depth = 0; depth < TILE_CACHE_DEPTHS; ++depth)
+        std::memset(ppu_render.tile_cache.status[depth], 1, TILE_STATUS_BYTES[depth]);
+    write_ppu_port(vmain, 0x2115);
     write_ppu_port(0x34, 0x2116);
     write_ppu_port(0x12, 0x2117);
     write_ppu_port(0x00, 0x2181);
     write_ppu_port(0x00, 0x2182);
     write_ppu_port(0x00, 0x2183);
-}
-
-// Reads the A bus as the transfer's host view does, for the sources above:
-// the picture page's view is the register file - 0x2000.
-uint8_t source_byte(uint32_t address) {
-    const uint8_t bank = address >> 16;
-    const uint16_t offset = address & 0xFFFF;
-    if (bank == 0x00 && offset >= 0x2000 && offset < 0x4000) return register_file[offset - 0x2000];
-    if (bank == 0x7E) return memory.ram[offset];
-    return memory.rom[((bank & 0x3F) << 16) | offset];
 }
 
 void byte_by_byte(const SendCase& c) {
@@ -163,10 +177,12 @@ void byte_by_byte(const SendCase& c) {
     const bool direct = dma_uses_direct_ports(ch.transfer_mode, ch.b_address);
     const int step = (c.control & FIXED) ? 0 : ((c.control & DOWN) ? -1 : 1);
     uint16_t offset = c.source & 0xFFFF;
+    DmaSource source;
+    if (!resolve_dma_source(source, static_cast<uint8_t>(c.source >> 16), offset)) source = dma_rom_source();
     cpu.cpu_cycles += static_cast<int32_t>((c.count + 1) * 8);
     for (uint32_t i = 0; i < c.count; ++i) {
         const uint16_t reg = dma_b_register(ch, i);
-        const uint8_t value = source_byte((c.source & 0xFF0000) | offset);
+        const uint8_t value = dma_source_byte(source, offset);
         const bool keeps_port = direct && (reg == 0x2118 || reg == 0x2119);
         const uint8_t kept = register_file[reg];
         write_ppu_port(value, reg);
@@ -194,10 +210,10 @@ TEST_P(DmaSendPaths, TransferEndsAsTheByteByByteModel) {
     const bool queued = GetParam();
     for (const SendCase& c : CASES) {
         const std::string what = std::string(c.name) + (queued ? " (queued)" : " (direct)");
-        set_up(queued);
+        set_up(queued, c.vmain);
         byte_by_byte(c);
         Snapshot want = take_snapshot();
-        set_up(queued);
+        set_up(queued, c.vmain);
         transfer(c);
         Snapshot got = take_snapshot();
         forget_channel_registers(want);
