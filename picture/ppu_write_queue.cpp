@@ -13,14 +13,6 @@ using ApplyKind = void (*)(uint32_t value);
 void apply_nothing(uint32_t) {}
 void apply_fixed_colour(uint32_t v) { decode_fixed_colour(uint8_t(v)); }
 
-void apply_cgram_colour(uint32_t v) {
-    int index = v & 0xFF;
-    ppu_render.colour_red[index] = (v >> 16) & 0x1F;
-    ppu_render.colour_green[index] = (v >> 21) & 0x1F;
-    ppu_render.colour_blue[index] = (v >> 26) & 0x1F;
-    rebuild_palette_entry(index);
-}
-
 void apply_bg_mode(uint32_t v) { decode_bg_mode(uint8_t(v)); }
 void apply_brightness(uint32_t v) { decode_brightness(uint8_t(v)); }
 void apply_forced_blank(uint32_t v) { ppu.forced_blank = uint8_t(v); }
@@ -91,13 +83,13 @@ const ApplyKind apply_kind_table[QUEUED_KIND_COUNT] = {
 
 }  // namespace
 
-void apply_queued_ppu_write(PpuWriteRecord* record) {
+void apply_queued_ppu_write_by_kind(PpuWriteRecord* record) {
     if (!record || record->kind == QUEUED_APPLIED) return;
     if (record->kind < QUEUED_KIND_COUNT) apply_kind_table[record->kind](record->value);
     record->kind = QUEUED_APPLIED;
 }
 
-int queued_ppu_write_changes_state(const PpuWriteRecord* record) {
+int queued_ppu_write_by_kind_changes_state(const PpuWriteRecord* record) {
     if (!record || record->kind == QUEUED_APPLIED) return 0;
     if (record->kind == QUEUED_FIXED_COLOUR) return fixed_colour_write_changes(uint8_t(record->value));
     return 1;

@@ -2,6 +2,7 @@
 // delayed raster effects are on, and the operations that replay them.
 #pragma once
 #include <cstdint>
+#include "picture/colour_tables.h"
 #include "picture/ppu_state.h"
 
 struct PpuWriteRecord {
@@ -63,7 +64,31 @@ inline void append_ppu_write(uint8_t kind, uint32_t value) {
 }
 // Apply every pending record in order and empty the queue.
 void apply_all_queued_ppu_writes();
-// Apply one record and mark it applied; null or kind 0 does nothing.
-void apply_queued_ppu_write(PpuWriteRecord* record);
+// The drawing colours of one CGRAM record value: index | colour << 16.
+inline void apply_cgram_colour(uint32_t v) {
+    const int index = v & 0xFF;
+    ppu_render.colour_red[index] = (v >> 16) & 0x1F;
+    ppu_render.colour_green[index] = (v >> 21) & 0x1F;
+    ppu_render.colour_blue[index] = (v >> 26) & 0x1F;
+    rebuild_palette_entry(index);
+}
+
+// The kinds other than the CGRAM colour, through the table by kind.
+void apply_queued_ppu_write_by_kind(PpuWriteRecord* record);
+int queued_ppu_write_by_kind_changes_state(const PpuWriteRecord* record);
+
+// Apply one record and mark it applied; null or kind 0 does nothing. The
+// CGRAM colour, by far the most frequent record, is applied in place.
+inline void apply_queued_ppu_write(PpuWriteRecord* record) {
+    if (record && record->kind == QUEUED_CGRAM_COLOUR) {
+        apply_cgram_colour(record->value);
+        record->kind = QUEUED_APPLIED;
+        return;
+    }
+    apply_queued_ppu_write_by_kind(record);
+}
 // 0 when applying the record could change nothing, else 1.
-int queued_ppu_write_changes_state(const PpuWriteRecord* record);
+inline int queued_ppu_write_changes_state(const PpuWriteRecord* record) {
+    if (record && record->kind == QUEUED_CGRAM_COLOUR) return 1;
+    return queued_ppu_write_by_kind_changes_state(record);
+}
