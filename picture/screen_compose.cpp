@@ -125,19 +125,31 @@ uint32_t backdrop_with_sub(uint32_t b, uint32_t s, uint32_t add_sub) {
 inline uint32_t has_zero_byte(uint32_t w) { return (w - 0x01010101u) & ~w & 0x80808080u; }
 
 // Calls visit(x) for every column x from left up to right (exclusive) whose
-// depth byte is 0, in order. Covered columns are passed over four at a time
-// through aligned words.
+// depth byte is 0, in order. Covered columns are passed over eight at a time
+// through pairs of aligned words.
 template <class Visit>
 inline void for_each_uncovered_column(const uint8_t* depth_row, int left, int right, Visit visit) {
     int x = left;
     for (; x < right && (reinterpret_cast<uintptr_t>(depth_row + x) & 3); ++x)
         if (!depth_row[x]) visit(x);
-    for (; right - x >= 4; x += 4) {
+    auto visit_four = [&](int at) {
+        for (int k = 0; k < 4; ++k)
+            if (!depth_row[at + k]) visit(at + k);
+    };
+    for (; right - x >= 8; x += 8) {
+        uint32_t w0, w1;
+        std::memcpy(&w0, __builtin_assume_aligned(depth_row + x, 4), 4);
+        std::memcpy(&w1, __builtin_assume_aligned(depth_row + x + 4, 4), 4);
+        const uint32_t z0 = has_zero_byte(w0), z1 = has_zero_byte(w1);
+        if (!(z0 | z1)) continue;
+        if (z0) visit_four(x);
+        if (z1) visit_four(x + 4);
+    }
+    if (right - x >= 4) {
         uint32_t w;
         std::memcpy(&w, __builtin_assume_aligned(depth_row + x, 4), 4);
-        if (!has_zero_byte(w)) continue;
-        for (int k = 0; k < 4; ++k)
-            if (!depth_row[x + k]) visit(x + k);
+        if (has_zero_byte(w)) visit_four(x);
+        x += 4;
     }
     for (; x < right; ++x)
         if (!depth_row[x]) visit(x);
