@@ -229,4 +229,23 @@ TEST_F(Compose, IgnoredLayersAreNotDrawn) {
     EXPECT_EQ(pixel(0, 0), BACKDROP);
 }
 
+TEST_F(Compose, BlendedBackdropFillsExactlyTheUncoveredColumns) {
+    // BG1 tile 5: transparent where (x * 3 + y) % 4 is 0, so uncovered
+    // columns are scattered singly and in pairs along every line.
+    auto opaque = [](int x, int y) { return (x * 3 + y) % 4 != 0; };
+    put_tile(4, 5 * 32, [&](int x, int y) { return opaque(x, y) ? 1 : 0; });
+    for (int i = 0; i < 32 * 32; ++i) put_word(0x2000 + i * 2, 5);
+    invalidate_tiles();
+    settings.transparencies = 1;
+    write(0x212C, 0x01);
+    write(0x212D, 0x02);
+    write(0x2130, 0x02);
+    write(0x2131, 0x02);  // colour maths for BG2 only: BG1 plain, the backdrop unblended
+    flush();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x)
+            // Picture line y shows tile row y + 1 (the vertical offset plus one).
+            ASSERT_EQ(pixel(x, y), opaque(x & 7, (y + 1) & 7) ? BG1_COLOUR : BACKDROP) << x << "," << y;
+}
+
 }  // namespace
