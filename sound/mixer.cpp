@@ -293,8 +293,10 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         const uint32_t safe = envelope_step ? samples_before_tick(counter, shift) : static_cast<uint32_t>(pairs);
         const int end = safe < static_cast<uint32_t>(pairs - j) ? j + static_cast<int>(safe) : pairs;
         counter += static_cast<uint32_t>(end - j) * envelope_step;
-        for (; j < end; ++j)
-            if (!output(j)) return;
+        // Two samples a turn: the loop's own count and test are paid once.
+        for (; j + 1 < end; j += 2)
+            if (!output(j) || !output(j + 1)) return;
+        if (j < end && !output(j++)) return;
         if (j == pairs) break;
         counter += envelope_step;
         if (counter > 0xFFFF) {
