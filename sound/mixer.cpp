@@ -186,19 +186,16 @@ void start_sample(int v, SoundVoice& voice) {
 }
 
 // Envelope ticks come when the counter passes 0xFFFF; this many samples can
-// be taken before the next one without testing: counter + r x step stays
-// below 0x10000 for r <= (0xFFFF - counter) >> (bit length of step).
-inline uint32_t samples_before_tick(uint32_t counter, uint32_t shift) {
-    return counter > 0xFFFF ? 0 : (0xFFFF - counter) >> shift;
+// be taken before the next one without testing. With inverse =
+// (2^32 - 1) / step, (0xFFFF - counter) x inverse / 2^32 is below
+// (0xFFFF - counter) / step and at most one short of it.
+inline uint32_t samples_before_tick(uint32_t counter, uint32_t inverse) {
+    if (counter > 0xFFFF) return 0;
+    return static_cast<uint32_t>((static_cast<uint64_t>(0xFFFF - counter) * inverse) >> 32);
 }
 
-// The shift for samples_before_tick: the step's bit length (16 and up leave
-// no samples; a step of 0 never ticks).
-inline uint32_t tick_shift(uint32_t envelope_step) {
-    if (envelope_step == 0) return 0;
-    const uint32_t bits = 32 - static_cast<uint32_t>(__builtin_clz(envelope_step));
-    return bits < 16 ? bits : 16;
-}
+// The inverse for samples_before_tick; a step of 0 never ticks.
+inline uint32_t tick_inverse(uint32_t envelope_step) { return envelope_step ? 0xFFFFFFFFu / envelope_step : 0; }
 
 // The voice's hot values live in locals for the frame (stores into the work
 // buffers could otherwise alias the record) and go back to the record before
@@ -221,7 +218,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     const uint32_t base_step = voice.step;
     uint32_t counter = voice.envelope_counter;
     uint32_t envelope_step = voice.envelope_step;
-    uint32_t shift = tick_shift(envelope_step);
+    uint32_t inverse = tick_inverse(envelope_step);
     uint32_t fraction = voice.position_fraction;
     uint32_t index = voice.block_index;
     int32_t sample = voice.current_sample;
@@ -290,7 +287,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     };
     int j = 0;
     for (;;) {
-        const uint32_t safe = envelope_step ? samples_before_tick(counter, shift) : static_cast<uint32_t>(pairs);
+        const uint32_t safe = envelope_step ? samples_before_tick(counter, inverse) : static_cast<uint32_t>(pairs);
         const int end = safe < static_cast<uint32_t>(pairs - j) ? j + static_cast<int>(safe) : pairs;
         counter += static_cast<uint32_t>(end - j) * envelope_step;
         // Two samples a turn: the loop's own count and test are paid once.
@@ -304,8 +301,11 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
             counter &= 0xFFFF;
             store();
             if (!envelope_ticks(v, voice, k)) return;
-            envelope_step = voice.envelope_step;
-            shift = tick_shift(envelope_step);
+            // The step changes only where the state does.
+            if (voice.envelope_step != envelope_step) {
+                envelope_step = voice.envelope_step;
+                inverse = tick_inverse(envelope_step);
+            }
             reload();
         }
         if (!output(j)) return;
