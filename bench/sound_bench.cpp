@@ -1,6 +1,7 @@
 // Voice-engine cost: mixes eight looping voices with echo and an 8-tap FIR
-// filter at 32000 Hz stereo and prints the mixing time per frame, beside the
-// host time of one frame of the CPU benchmark ROM (drawing and sound off).
+// filter at 32000 Hz stereo, in two set-ups, and prints the mixing time per
+// frame beside the host time of one frame of the CPU benchmark ROM (drawing
+// and sound off).
 // Usage: sound_bench [frames]
 #include <chrono>
 #include <cstdio>
@@ -18,10 +19,10 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 // Eight voices on a four-block looping sample of changing nibbles, each at
 // its own pitch, with echo and feedback through a filter that is not trivial.
-// The even voices are centred and hold a direct GAIN; the odd ones are panned
-// and play an ADSR envelope (40 ms attack, decay to a quarter, slow sustain
-// fall), so the envelope ticks and both volume products are paid for.
-void set_up_eight_voices() {
+// All voices centred on a direct GAIN, or (mixed) the odd ones panned and on
+// an ADSR envelope (40 ms attack, decay to a quarter, slow sustain fall), so
+// that envelope ticks and both volume products are paid for too.
+void set_up_eight_voices(bool mixed) {
     sound_fixture_reset(32000, true);
     std::vector<BrrBlock> blocks;
     for (int b = 0; b < 4; ++b) {
@@ -33,7 +34,7 @@ void set_up_eight_voices() {
     write_directory(2, 0, 0x1000, 0x1000);
     for (int v = 0; v < 8; ++v) {
         set_up_voice(v, 0, 0x7F, 0x30, static_cast<uint16_t>(0x0800 + v * 0x180));
-        if (v & 1) {
+        if (mixed && (v & 1)) {
             dsp_write(dsp_voice_register(v, DSP_VOLR), 0x18);
             dsp_write(dsp_voice_register(v, DSP_ADSR2), 0x2A);
             dsp_write(dsp_voice_register(v, DSP_ADSR1), 0xCA);
@@ -70,21 +71,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    set_up_eight_voices();
     const int values = 2 * (32000 / 60);
     std::vector<int16_t> slot(static_cast<size_t>(values));
-    int sounding = 0;
-    start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        // Keyed on again every two seconds, so the envelopes start over.
-        if (f % 120 == 0) dsp_write(DSP_KON, 0xFF);
-        sound_mix_samples(slot.data(), values);
-        sounding |= slot[static_cast<size_t>(f % values)] != 0;
+    for (const bool mixed : {false, true}) {
+        set_up_eight_voices(mixed);
+        int sounding = 0;
+        start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            // Keyed on again every two seconds, so the envelopes start over.
+            if (f % 120 == 0) dsp_write(DSP_KON, 0xFF);
+            sound_mix_samples(slot.data(), values);
+            sounding |= slot[static_cast<size_t>(f % values)] != 0;
+        }
+        const double mix_frame_us = seconds_since(start) * 1e6 / frames;
+        std::printf("%s\nCPU benchmark: %.1f us per frame; mixing 8 voices with echo, 32000 Hz stereo: %.1f us per "
+                    "frame (%.1f%% of a CPU benchmark frame, %.2f%% of a 60 Hz frame)%s\n",
+                    mixed ? "Half the voices panned, on ADSR envelopes:" : "All voices centred, on direct GAIN:",
+                    cpu_frame_us, mix_frame_us, 100.0 * mix_frame_us / cpu_frame_us,
+                    100.0 * mix_frame_us / (1e6 / 60), sounding ? "" : " (silent!)");
     }
-    const double mix_frame_us = seconds_since(start) * 1e6 / frames;
-    std::printf("CPU benchmark: %.1f us per frame; mixing 8 voices with echo, 32000 Hz stereo: %.1f us per frame "
-                "(%.1f%% of a CPU benchmark frame, %.2f%% of a 60 Hz frame)%s\n",
-                cpu_frame_us, mix_frame_us, 100.0 * mix_frame_us / cpu_frame_us, 100.0 * mix_frame_us / (1e6 / 60),
-                sounding ? "" : " (silent!)");
     return 0;
 }
