@@ -82,6 +82,23 @@ void send_to_vram(const uint16_t (&regs)[4], const DmaSource& source, uint16_t o
     ppu.vram_address = word;
 }
 
+// How many bytes from offset on (outside the source's buffer), at most count,
+// stay in offset's 256-byte page and outside the buffer.
+uint32_t open_bus_stretch(const DmaSource& source, uint16_t offset, int step, uint32_t count) {
+    const uint32_t first = offset;
+    if (step > 0) {
+        uint32_t last = first | 0xFF;
+        if (last - first >= count) last = first + count - 1;
+        if (source.origin > first && source.origin <= last) last = source.origin - 1;
+        return last - first + 1;
+    }
+    uint32_t last = first & ~0xFFu;
+    if (first - last >= count) last = first - (count - 1);
+    const uint32_t buffer_end = source.origin + source.size - 1;
+    if (source.size && buffer_end < first && buffer_end >= last) last = buffer_end + 1;
+    return first - last + 1;
+}
+
 // A moving source into one register that ignores its own byte: only the
 // bytes that differ from the register-file byte reach the handler. The bytes
 // are read straight from the buffer, run by run.
@@ -89,20 +106,24 @@ void send_to_one_register(const BBusTarget& target, const DmaSource& source, uin
                           uint32_t count) {
     while (count) {
         const uint8_t* from = nullptr;
-        uint32_t run = dma_source_run(source, offset, step, count, from);
-        if (!run) {
-            const uint8_t value = dma_source_byte(source, offset);
-            if (register_file[target.address] != value) target.write(value, target.address);
-            run = 1;
-        } else {
+        const uint32_t run = dma_source_run(source, offset, step, count, from);
+        if (run) {
             int32_t read = 0;
             for (uint32_t i = 0; i < run; ++i, read += step) {
                 const uint8_t value = from[read];
                 if (register_file[target.address] != value) target.write(value, target.address);
             }
+            offset = static_cast<uint16_t>(offset + run * static_cast<uint32_t>(step));
+            count -= run;
+            continue;
         }
-        offset = static_cast<uint16_t>(offset + run * static_cast<uint32_t>(step));
-        count -= run;
+        // Outside the buffer every byte of a 256-byte page reads the same
+        // (open bus), so after the first the rest of the page changes nothing.
+        const uint8_t value = dma_source_byte(source, offset);
+        if (register_file[target.address] != value) target.write(value, target.address);
+        const uint32_t skipped = open_bus_stretch(source, offset, step, count);
+        offset = static_cast<uint16_t>(offset + skipped * static_cast<uint32_t>(step));
+        count -= skipped;
     }
 }
 

@@ -65,6 +65,9 @@ const SendCase CASES[] = {
     {"changing bytes into INIDISP across the wrap", 0x00, 0x00, 0xC0FF00, 0x201},
     {"changing bytes into INIDISP out of the ROM", 0x00, 0x00, 0x00FF00, 0x201},
     {"changing bytes into INIDISP down out of the ROM", 0x00 | DOWN, 0x00, 0x008010, 0x41},
+    {"changing bytes into INIDISP out of the ROM and back", 0x00, 0x00, 0x00FF00, 0x8201},
+    {"changing bytes into INIDISP down out of the ROM and back", 0x00 | DOWN, 0x00, 0x008010, 0x8101},
+    {"changing bytes into INIDISP, a whole bank from the ROM", 0x00, 0x00, 0x008AC8, 0x10000},
     {"changing bytes into INIDISP down across the wrap", 0x00 | DOWN, 0x00, 0xC10010, 0x41},
     {"changing bytes into INIDISP down across the wrap in work RAM", 0x00 | DOWN, 0x00, 0x7F0010, 0x41},
     {"changing bytes into INIDISP across the wrap in work RAM", 0x00, 0x00, 0x7EFFF0, 0x41},
@@ -170,16 +173,15 @@ void set_up(bool queued, uint8_t vmain = 0x80) {
     write_ppu_port(0x00, 0x2183);
 }
 
-void byte_by_byte(const SendCase& c) {
+int step_of(const SendCase& c) { return (c.control & FIXED) ? 0 : ((c.control & DOWN) ? -1 : 1); }
+
+void byte_by_byte(const SendCase& c, DmaSource source) {
     DmaChannel ch{};
     ch.transfer_mode = c.control & 7;
     ch.b_address = c.b_address;
     const bool direct = dma_uses_direct_ports(ch.transfer_mode, ch.b_address);
-    const int step = (c.control & FIXED) ? 0 : ((c.control & DOWN) ? -1 : 1);
+    const int step = step_of(c);
     uint16_t offset = c.source & 0xFFFF;
-    DmaSource source;
-    if (!resolve_dma_source(source, static_cast<uint8_t>(c.source >> 16), offset)) source = dma_rom_source();
-    cpu.cpu_cycles += static_cast<int32_t>((c.count + 1) * 8);
     for (uint32_t i = 0; i < c.count; ++i) {
         const uint16_t reg = dma_b_register(ch, i);
         const uint8_t value = dma_source_byte(source, offset);
@@ -189,6 +191,13 @@ void byte_by_byte(const SendCase& c) {
         if (keeps_port) register_file[reg] = kept;
         offset = static_cast<uint16_t>(offset + step);
     }
+}
+
+void byte_by_byte(const SendCase& c) {
+    DmaSource source;
+    if (!resolve_dma_source(source, static_cast<uint8_t>(c.source >> 16), c.source & 0xFFFF)) source = dma_rom_source();
+    cpu.cpu_cycles += static_cast<int32_t>((c.count + 1) * 8);
+    byte_by_byte(c, source);
 }
 
 void transfer(const SendCase& c) {
@@ -219,6 +228,32 @@ TEST_P(DmaSendPaths, TransferEndsAsTheByteByByteModel) {
         forget_channel_registers(want);
         forget_channel_registers(got);
         expect_same(got, want, what);
+    }
+}
+
+// A buffer whose ends lie inside a 256-byte page of offsets, reached across
+// the 16-bit wrap from the open bus around it.
+TEST_P(DmaSendPaths, OpenBusAroundAnUnalignedBufferEndsAsTheModel) {
+    const bool queued = GetParam();
+    static uint8_t bytes[0x100];
+    for (uint32_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<uint8_t>(i * 5 + 3);
+    const DmaSource source{bytes, sizeof bytes, 0x1234};
+    const SendCase cases[] = {
+        {"up from the buffer, round the wrap and into it", 0x00, 0x00, 0x1300, 0x10000},
+        {"up from open bus into the buffer", 0x00, 0x00, 0x1200, 0x100},
+        {"down from the buffer, round the wrap and into it", 0x00 | DOWN, 0x00, 0x1240, 0x10000},
+        {"up into a plain store", 0x00, 0xFF, 0x1200, 0x300},
+    };
+    for (const SendCase& c : cases) {
+        const std::string what = std::string(c.name) + (queued ? " (queued)" : " (direct)");
+        const uint16_t reg = static_cast<uint16_t>(0x2100 | c.b_address);
+        const uint16_t pattern[4] = {reg, reg, reg, reg};
+        set_up(queued);
+        byte_by_byte(c, source);
+        const Snapshot want = take_snapshot();
+        set_up(queued);
+        send_to_b_bus(pattern, true, source, c.source & 0xFFFF, step_of(c), c.count);
+        expect_same(take_snapshot(), want, what);
     }
 }
 
