@@ -132,6 +132,8 @@ void echo_output(int16_t* out, int count) {
                 s.echo_volume_left,
                 s.echo_volume_right};
     if (p.pos >= p.length) p.pos = 0;
+    // No feedback and no echo volume: the filter's result is never heard.
+    const bool unheard = p.feedback == 0 && p.echo_left == 0 && p.echo_right == 0;
     const int lap = static_cast<int>((p.length + STRIDE - 1) / STRIDE);
     int32_t line[HISTORY + MIX_BUFFER_VALUES];
     // The echo as filtered, or as read with the trivial filter.
@@ -160,17 +162,23 @@ void echo_output(int16_t* out, int count) {
             if (pos >= p.length) pos = 0;
             j += run;
         }
-        const bool narrow = bits < 2 * BOUND;
-        if (!Trivial) {
+        if (unheard) {
+            // Every product of the filtered echo is 0, whatever its value:
+            // the delay line takes the input alone and the history moves on.
+            echo_samples<Stereo, DryVoices, int32_t>(out, line + HISTORY, j0, j1, p);
+        } else {
+            const bool narrow = bits < 2 * BOUND;
+            if (!Trivial) {
+                if (narrow)
+                    fir_filter<Stereo ? 2 : 1, int32_t>(line + HISTORY, filtered, j0, j1);
+                else
+                    fir_filter<Stereo ? 2 : 1, int64_t>(line + HISTORY, filtered, j0, j1);
+            }
             if (narrow)
-                fir_filter<Stereo ? 2 : 1, int32_t>(line + HISTORY, filtered, j0, j1);
+                echo_samples<Stereo, DryVoices, int32_t>(out, echo, j0, j1, p);
             else
-                fir_filter<Stereo ? 2 : 1, int64_t>(line + HISTORY, filtered, j0, j1);
+                echo_samples<Stereo, DryVoices, int64_t>(out, echo, j0, j1, p);
         }
-        if (narrow)
-            echo_samples<Stereo, DryVoices, int32_t>(out, echo, j0, j1, p);
-        else
-            echo_samples<Stereo, DryVoices, int64_t>(out, echo, j0, j1, p);
         j0 = j1;
     }
     s.echo_position = p.pos;
