@@ -87,6 +87,9 @@ TEST(SaveStateRoundTrip, PublicRoms) {
         {"PPU/HDMA/Mode7HDMA/Mode7HDMA.sfc", 23, 30, ""},
         {"PPU/Mode7/RotZoom/RotZoom.sfc", 41, 40, ""},
         {"PPU/Window/WindowHDMA/WindowHDMA.sfc", 19, 30, ""},
+        // Sprites over the whole picture and colours sent by DMA every line:
+        // the sprite bands rebuilt after the load, queued colours carried.
+        {"PPU/HDMA/HiColor128PerTileRow/TEST/lenna128PerTileRow.sfc", 13, 20, ""},
         {"SPC700/PitchMod/PitchMod.sfc", 37, 40, ""},
         {"SPC700/PlayTwoSong/PlayTwoSong.sfc", 50, 40, "--rate 32000"},
         {"CHIP/GSU/GSUTest/ADD/GSUADD.sfc", 12, 30, ""},
