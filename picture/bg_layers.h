@@ -3,6 +3,7 @@
 // offset-per-tile, hi-res) that hand tiles to TileDrawerSet.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "core/memory_map.h"
 #include "picture/ppu_state.h"
 
@@ -36,16 +37,15 @@ inline uint16_t bg_map_entry(const BgMapBases& bases, uint32_t tx, uint32_t ty) 
     const uint32_t a = bg_map_entry_address(bases, tx, ty);
     return uint16_t(memory.vram[a] | memory.vram[(a + 1) & 0xFFFF] << 8);
 }
-// One tile row of a background's map: byte pointers to the 32 entries of
-// its left and of its right map. A row that would run past the end of video
-// RAM is first copied, wrapping, into `wrapped`.
+// One tile row of a background's map: the 32 entries of its left map then
+// the 32 of its right map, copied (wrapping at the end of video RAM) so that
+// an entry is one indexed load.
 struct BgMapRow {
-    const uint8_t* half[2];
-    uint8_t wrapped[2][64];
+    uint8_t entries[128];
 
     // The entry of tile column tx (taken modulo 64).
     uint16_t entry(uint32_t tx) const {
-        const uint8_t* p = half[(tx >> 5) & 1] + (tx & 31) * 2;
+        const uint8_t* p = entries + (tx & 63) * 2;
         return uint16_t(p[0] | p[1] << 8);
     }
 };
@@ -53,12 +53,12 @@ inline void set_bg_map_row(BgMapRow& row, const BgMapBases& bases, uint32_t ty) 
     const uint32_t lower = (ty >> 4) & 2;
     for (uint32_t h = 0; h < 2; ++h) {
         const uint32_t start = bases.map[lower | h] + (ty & 31) * 64;
+        uint8_t* to = row.entries + h * 64;
         if (start + 64 <= 0x10000) {
-            row.half[h] = memory.vram + start;
+            std::memcpy(to, memory.vram + start, 64);
             continue;
         }
-        for (uint32_t i = 0; i < 64; ++i) row.wrapped[h][i] = memory.vram[(start + i) & 0xFFFF];
-        row.half[h] = row.wrapped[h];
+        for (uint32_t i = 0; i < 64; ++i) to[i] = memory.vram[(start + i) & 0xFFFF];
     }
 }
 // The 8x8 quarter of a 16x16 map entry: upper = picture line in rows 0-7 of
