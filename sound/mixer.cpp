@@ -290,10 +290,11 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         const uint32_t safe = envelope_step ? samples_before_tick(counter, inverse) : static_cast<uint32_t>(pairs);
         const int end = safe < static_cast<uint32_t>(pairs - j) ? j + static_cast<int>(safe) : pairs;
         counter += static_cast<uint32_t>(end - j) * envelope_step;
-        // Two samples a turn: the loop's own count and test are paid once.
-        for (; j + 1 < end; j += 2)
-            if (!output(j) || !output(j + 1)) return;
-        if (j < end && !output(j++)) return;
+        // Four samples a turn: the loop's own count and test are paid once.
+        for (; j + 3 < end; j += 4)
+            if (!output(j) || !output(j + 1) || !output(j + 2) || !output(j + 3)) return;
+        for (; j < end; ++j)
+            if (!output(j)) return;
         if (j == pairs) break;
         counter += envelope_step;
         if (counter > 0xFFFF) {
