@@ -39,22 +39,30 @@ inline int32_t filter_sample(int32_t n, int32_t& p1, int32_t& p2) {
     return s;
 }
 
-// The 16 samples of one block with one filter, two nibbles (high first) per
-// byte; the history stays in locals and is handed back at the end.
+// The two samples of one byte, high nibble first. A nibble n in the top four
+// bits is n x 2^28; shifted right arithmetically by right = 28 - shift it is
+// n << shift, sign and all.
+template <int Filter>
+inline void decode_byte(uint32_t byte, int right, int16_t* out, int32_t& p1, int32_t& p2) {
+    const int32_t high = static_cast<int32_t>((byte & 0xF0) << 24) >> right;
+    const int32_t low = static_cast<int32_t>(byte << 28) >> right;
+    out[0] = static_cast<int16_t>(filter_sample<Filter>(high, p1, p2));
+    out[1] = static_cast<int16_t>(filter_sample<Filter>(low, p1, p2));
+}
+
+// The 16 samples of one block with one filter, four bytes a loop turn; the
+// history stays in locals and is handed back at the end.
 template <int Filter>
 void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& prev1, int32_t& prev2) {
     int32_t p1 = prev1;
     int32_t p2 = prev2;
-    // A nibble n in the top four bits is n x 2^28; shifted right
-    // arithmetically by 28 - shift it is n << shift, sign and all.
     const int right = 28 - shift;
     int16_t* out = voice.block;
-    for (int i = 0; i < 8; ++i) {
-        const uint32_t byte = bytes[i];
-        const int32_t high = static_cast<int32_t>((byte & 0xF0) << 24) >> right;
-        const int32_t low = static_cast<int32_t>(byte << 28) >> right;
-        out[2 * i] = static_cast<int16_t>(filter_sample<Filter>(high, p1, p2));
-        out[2 * i + 1] = static_cast<int16_t>(filter_sample<Filter>(low, p1, p2));
+    for (int i = 0; i < 8; i += 4) {
+        decode_byte<Filter>(bytes[i], right, out + 2 * i, p1, p2);
+        decode_byte<Filter>(bytes[i + 1], right, out + 2 * i + 2, p1, p2);
+        decode_byte<Filter>(bytes[i + 2], right, out + 2 * i + 4, p1, p2);
+        decode_byte<Filter>(bytes[i + 3], right, out + 2 * i + 6, p1, p2);
     }
     prev1 = p1;
     prev2 = p2;
