@@ -95,16 +95,22 @@ void echo_samples(int16_t* out, const int32_t* echo, int j0, int j1, EchoPiece& 
     const Wide echo_left = p.echo_left;
     const Wide echo_right = p.echo_right;
     uint32_t pos = p.pos;
-    for (int j = j0; j < j1; ++j) {
-        const int32_t f = echo[j];
-        const Wide fb = feedback * f / 128;
-        const int i = static_cast<int>(STRIDE) * j;
-        echo_buffer[pos] = wrap32(echo_input[i] + fb);
-        if (Stereo) echo_buffer[pos + 1] = wrap32(echo_input[i + 1] + fb);
-        pos += STRIDE;
+    // In straight runs up to the end of the delay line.
+    for (int j = j0; j < j1;) {
+        const int to_end = static_cast<int>((length - pos + STRIDE - 1) / STRIDE);
+        const int run_end = j1 - j < to_end ? j1 : j + to_end;
+        int32_t* to = echo_buffer + pos;
+        pos += STRIDE * static_cast<uint32_t>(run_end - j);
         if (pos >= length) pos = 0;
-        out[i] = clip((master_left * echo_dry<DryVoices>(i) + echo_left * f) / 128);
-        if (Stereo) out[i + 1] = clip((master_right * echo_dry<DryVoices>(i + 1) + echo_right * f) / 128);
+        for (; j < run_end; ++j, to += STRIDE) {
+            const int32_t f = echo[j];
+            const Wide fb = feedback * f / 128;
+            const int i = static_cast<int>(STRIDE) * j;
+            to[0] = wrap32(echo_input[i] + fb);
+            if (Stereo) to[1] = wrap32(echo_input[i + 1] + fb);
+            out[i] = clip((master_left * echo_dry<DryVoices>(i) + echo_left * f) / 128);
+            if (Stereo) out[i + 1] = clip((master_right * echo_dry<DryVoices>(i + 1) + echo_right * f) / 128);
+        }
     }
     p.pos = pos;
 }
