@@ -51,11 +51,11 @@ inline void decode_byte(uint32_t byte, int right, int16_t* out, int32_t& p1, int
 }
 
 // The 16 samples of one block with one filter, four bytes a loop turn; the
-// history stays in locals and is handed back at the end.
+// history stays in locals and goes back to the voice at the end.
 template <int Filter>
-void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t& prev1, int32_t& prev2) {
-    int32_t p1 = prev1;
-    int32_t p2 = prev2;
+void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift) {
+    int32_t p1 = voice.brr_prev1;
+    int32_t p2 = voice.brr_prev2;
     const int right = 28 - shift;
     int16_t* out = voice.block;
     for (int i = 0; i < 8; i += 4) {
@@ -64,8 +64,8 @@ void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift, int32_t&
         decode_byte<Filter>(bytes[i + 2], right, out + 2 * i + 4, p1, p2);
         decode_byte<Filter>(bytes[i + 3], right, out + 2 * i + 6, p1, p2);
     }
-    prev1 = p1;
-    prev2 = p2;
+    voice.brr_prev1 = p1;
+    voice.brr_prev2 = p2;
 }
 
 }  // namespace
@@ -85,16 +85,11 @@ void sound_decode_brr_block(int v) {
     if (voice.block_end) voice.loop_flag = (header >> 1) & 1;
     const int filter = (header >> 2) & 3;
     const int shift = header >> 4;
-
-    int32_t p1 = voice.brr_prev1;
-    int32_t p2 = voice.brr_prev2;
-    switch (filter) {
-    case 0: decode_samples<0>(voice, data + 1, shift, p1, p2); break;
-    case 1: decode_samples<1>(voice, data + 1, shift, p1, p2); break;
-    case 2: decode_samples<2>(voice, data + 1, shift, p1, p2); break;
-    default: decode_samples<3>(voice, data + 1, shift, p1, p2); break;
-    }
-    voice.brr_prev1 = p1;
-    voice.brr_prev2 = p2;
     voice.sample_address += 9;
+    switch (filter) {
+    case 0: decode_samples<0>(voice, data + 1, shift); break;
+    case 1: decode_samples<1>(voice, data + 1, shift); break;
+    case 2: decode_samples<2>(voice, data + 1, shift); break;
+    default: decode_samples<3>(voice, data + 1, shift); break;
+    }
 }
