@@ -26,13 +26,20 @@ void fir_filter(const int32_t* x, int32_t* f, int j0, int j1) {
     const Sum c0 = fir_coefficients[0], c1 = fir_coefficients[1], c2 = fir_coefficients[2];
     const Sum c3 = fir_coefficients[3], c4 = fir_coefficients[4], c5 = fir_coefficients[5];
     const Sum c6 = fir_coefficients[6], c7 = fir_coefficients[7];
-    for (int j = j0; j < j1; ++j) {
+    auto filter = [&](int j) __attribute__((always_inline)) {
         const int32_t* t = x + j;
         const Sum sum = c0 * t[0] + c1 * t[-TapDistance] + c2 * t[-2 * TapDistance] + c3 * t[-3 * TapDistance] +
                         c4 * t[-4 * TapDistance] + c5 * t[-5 * TapDistance] + c6 * t[-6 * TapDistance] +
                         c7 * t[-7 * TapDistance];
         f[j] = wrap32(sum / 128);
+    };
+    // Two values a loop turn.
+    int j = j0;
+    for (; j + 1 < j1; j += 2) {
+        filter(j);
+        filter(j + 1);
     }
+    if (j < j1) filter(j);
 }
 
 // The dry mix of value i: voices without echo plus those feeding the echo.
