@@ -10,7 +10,6 @@
 #include "core/frame_loop.h"
 #include "core/memory_map.h"
 #include "picture/picture.h"
-#include "picture/ppu_registers.h"
 #include "picture/ppu_state.h"
 #include "sound/sound_unit.h"
 
@@ -51,38 +50,12 @@ void transfer_b_to_a(DmaChannel& ch, uint32_t count, int step) {
     }
 }
 
-// Whether writing the port's register-file byte could change the source.
-bool source_holds_register(const DmaSource& source, uint16_t address) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(register_file + address);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(source.buffer);
-    return at >= start && at - start < source.size;
-}
-
-// A transfer into CGRAM, handed to the port in blocks gathered from the source.
-void transfer_to_cgram(uint32_t count, int step, const DmaSource& source, uint16_t offset) {
-    uint8_t block[256];
-    while (count) {
-        const uint32_t n = count < sizeof block ? count : static_cast<uint32_t>(sizeof block);
-        for (uint32_t i = 0; i < n; ++i) {
-            block[i] = dma_source_byte(source, offset);
-            offset = static_cast<uint16_t>(offset + step);
-        }
-        write_cgram_bytes(block, n);
-        count -= n;
-    }
-}
-
 void transfer_a_to_b(DmaChannel& ch, uint32_t count, int step, const DmaSource& source, uint16_t offset) {
     cpu.cpu_cycles += static_cast<int32_t>((count + 1) * 8);
     ch.a_address = static_cast<uint16_t>(ch.a_address + count * static_cast<uint32_t>(step));
-    const bool direct = dma_uses_direct_ports(ch.transfer_mode, ch.b_address);
-    if (direct && ch.b_address == 0x22 && !source_holds_register(source, 0x2122)) {
-        transfer_to_cgram(count, step, source, offset);
-        return;
-    }
     uint16_t regs[4];
     pattern_registers(ch, regs);
-    send_to_b_bus(regs, direct, source, offset, step, count);
+    send_to_b_bus(regs, dma_uses_direct_ports(ch.transfer_mode, ch.b_address), source, offset, step, count);
 }
 
 void finish_transfer(int channel, DmaChannel& ch) {

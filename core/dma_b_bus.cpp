@@ -1,6 +1,7 @@
 // Choice of the routine that receives DMA bytes for one B register, and the
 // send loops: the memory data ports are reached directly, without the page's
-// dispatch, and a transfer into video RAM alone runs as one tight loop.
+// dispatch, a transfer into video RAM alone runs as one tight loop, and one
+// into CGRAM goes to the port in blocks.
 #include "core/dma_b_bus.h"
 #include "core/memory_map.h"
 #include "picture/picture.h"
@@ -127,6 +128,27 @@ void send_to_one_register(const BBusTarget& target, const DmaSource& source, uin
     }
 }
 
+// Whether writing the port's register-file byte could change the source.
+bool source_holds_register(const DmaSource& source, uint16_t address) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(register_file + address);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(source.buffer);
+    return at >= start && at - start < source.size;
+}
+
+// A transfer into CGRAM, handed to the port in blocks gathered from the source.
+void send_to_cgram(const DmaSource& source, uint16_t offset, int step, uint32_t count) {
+    uint8_t block[256];
+    while (count) {
+        const uint32_t n = count < sizeof block ? count : static_cast<uint32_t>(sizeof block);
+        for (uint32_t i = 0; i < n; ++i) {
+            block[i] = dma_source_byte(source, offset);
+            offset = static_cast<uint16_t>(offset + step);
+        }
+        write_cgram_bytes(block, n);
+        count -= n;
+    }
+}
+
 }  // namespace
 
 bool dma_uses_direct_ports(uint8_t mode, uint8_t b_address) {
@@ -155,9 +177,14 @@ void send_to_b_bus(const uint16_t (&regs)[4], bool direct, const DmaSource& sour
         send_to_vram(regs, source, offset, step, count);
         return;
     }
+    const bool one_register = regs[0] == regs[1] && regs[0] == regs[2] && regs[0] == regs[3];
+    if (direct && one_register && regs[0] == 0x2122 && !source_holds_register(source, 0x2122)) {
+        send_to_cgram(source, offset, step, count);
+        return;
+    }
     BBusTarget targets[4];
     for (int i = 0; i < 4; ++i) targets[i] = b_bus_target(regs[i], direct);
-    if (step && regs[0] == regs[1] && regs[0] == regs[2] && regs[0] == regs[3] && targets[0].same_byte_is_noop) {
+    if (step && one_register && targets[0].same_byte_is_noop) {
         send_to_one_register(targets[0], source, offset, step, count);
         return;
     }
