@@ -116,8 +116,7 @@ constexpr BgWalker INLINE_WALKERS[BLEND_TRIPLES] = {
 template <bool LARGE>
 void render_bg_walk(int background, int depth_low, int depth_high) {
     const uint32_t m = blend_mode < uint32_t(BLEND_TRIPLES) ? blend_mode : BLEND_PLAIN;
-    const BlendDrawerTriple& t = BlendDrawerTable[m];
-    if (tile_drawer_set.whole == t.whole && tile_drawer_set.clipped == t.clipped)
+    if (drawer_slots_hold(BlendDrawerTable[m]))
         INLINE_WALKERS<LARGE>[m](background, depth_low, depth_high);
     else
         render_bg_tiles<LARGE, SlotPieces>(background, depth_low, depth_high);

@@ -25,16 +25,19 @@ void sprites_in_lines(int first, int last, uint32_t (&mask)[4]) {
 
 int lowest_bit(uint32_t bits) { return __builtin_ctz(bits); }
 
+// The character base of the sprite's tile row, in the globals the slot
+// drawers read; a blank entry is only known blank under the same base.
+void set_global_tile_base(int base) {
+    if (base != tile_fetch.tile_base) last_blank_entry = -1;
+    tile_fetch.tile_base = base;
+}
+
 // Through the slots of TileDrawerSet: the depth pair and the character base
 // go through the globals that the drawers read.
 struct SlotSprite {
     SlotPieces pieces;
     void set_depth_write(uint8_t d) { render_state.depth_write = d; }
-    void set_tile_base(int base) {
-        // A blank entry is only known blank under the same character base.
-        if (base != tile_fetch.tile_base) last_blank_entry = -1;
-        tile_fetch.tile_base = base;
-    }
+    void set_tile_base(int base) { set_global_tile_base(base); }
 };
 
 // The plain drawer pair inlined; its writer and fetch view are set up once
@@ -45,8 +48,7 @@ struct PlainSprite {
     // The globals stay in step for the slot path of the next sprite; each
     // blank entry is forgotten when its own base changes.
     void set_tile_base(int base) {
-        if (base != tile_fetch.tile_base) last_blank_entry = -1;
-        tile_fetch.tile_base = base;
+        set_global_tile_base(base);
         if (uint32_t(base) != pieces.view.base) {
             pieces.blank = -1;
             pieces.view = TileFetchView();
@@ -90,11 +92,6 @@ void draw_sprite(Sprite& sprite, const ObjRecord& obj, int top, int size, int fi
     }
 }
 
-bool plain_drawers_installed() {
-    const BlendDrawerTriple& plain = BlendDrawerTable[BLEND_PLAIN];
-    return tile_drawer_set.whole == plain.whole && tile_drawer_set.clipped == plain.clipped;
-}
-
 }  // namespace
 
 void render_obj_layer(int blend, int depth_base) {
@@ -136,7 +133,7 @@ void render_obj_layer(int blend, int depth_base) {
                 blend_mode = (obj.palette < 4 && !render_state.pseudo_hires) ? BLEND_PLAIN : maths_index;
                 install_blend_triple(blend_mode);
             }
-            if (plain_drawers_installed())
+            if (drawer_slots_hold(BlendDrawerTable[BLEND_PLAIN]))
                 draw_sprite(plain_sprite, obj, top, size, first, last, left, right, spans, depth_base);
             else
                 draw_sprite(slot_sprite, obj, top, size, first, last, left, right, spans, depth_base);

@@ -41,6 +41,12 @@ constexpr uint32_t blend_index(uint8_t colour_add_sub, uint8_t colour_select) {
 // Load the whole-tile, clipped and large-pixel slots from a triple.
 void install_blend_triple(uint32_t index);
 
+// Whether the whole-tile and clipped slots hold the drawers of a triple, so a
+// walker may draw with that pair inlined.
+inline bool drawer_slots_hold(const BlendDrawerTriple& t) {
+    return tile_drawer_set.whole == t.whole && tile_drawer_set.clipped == t.clipped;
+}
+
 void draw_tile(uint32_t entry, int offset, int row, int lines);
 void draw_tile_clipped(uint32_t entry, int offset, int first, int count, int row, int lines);
 void draw_large_pixel(uint32_t entry, int offset, int column, int width, int row, int lines);
