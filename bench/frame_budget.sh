@@ -5,13 +5,15 @@
 # second of a plain headless run. Start-up is removed by counting F and 2F
 # frames and taking the difference. Every frame is drawn; sound is on.
 #   bench/frame_budget.sh [FRAMES] [ROM...]
-# Without ROMs: the game-like benchmark ROM and the CPU benchmark ROM.
+# Without ROMs: the game-like benchmark ROM, its variant with the fixed colour
+# rewritten on every line, and the CPU benchmark ROM.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 frames=${1:-300}
 shift || true
 roms=("$@")
-((${#roms[@]})) || roms=("$root/build/bench/gamelike_bench.sfc" "$root/build/bench/cpu_bench.sfc")
+((${#roms[@]})) || roms=("$root/build/bench/gamelike_bench.sfc" "$root/build/bench/gamelike_coldata_bench.sfc"
+                          "$root/build/bench/cpu_bench.sfc")
 runner=$root/build/kestrel-run
 command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 1; }
 [[ -x "$runner" ]] || { echo "build the native tree first (scripts/kestrel.sh test)"; exit 1; }

@@ -1,8 +1,10 @@
 ; Game-like benchmark ROM: the load of a busy action game's frame.
 ; - mode 1: BG1 and BG2 at 4 bits per pixel, BG3 at 2, 8x8 tiles from a
 ;   pseudo-random pattern, maps with flips and all eight palettes;
-; - HDMA rewrites the three horizontal scroll offsets on every line, and a
-;   fourth channel the fixed colour;
+; - HDMA rewrites the three horizontal scroll offsets on every line; built
+;   with COLDATA_HDMA defined (gamelike_coldata_bench), a fourth channel also
+;   rewrites the fixed colour on every line, which cuts the drawing into one
+;   range per line;
 ; - 128 sprites of 16x16, 32 of them on the same lines, moved every frame and
 ;   copied to OAM by DMA in the NMI;
 ; - colour maths: BG1 and BG2 added to the sub screen (BG3) at half;
@@ -339,7 +341,11 @@ set_up_hdma:
     inx
     cpx #$0040
     bne :-
-    lda #$0F
+    .ifdef COLDATA_HDMA
+    lda #$0F                  ; channels 0-3
+    .else
+    lda #$07                  ; channels 0-2
+    .endif
     sta $420C
     rts
 

@@ -5,13 +5,14 @@
 # a fixed wall time; the process's user and system time over that time (from
 # /proc, start-up left out) gives its share of one core. SIGTERM then ends it.
 #   bench/paced_cpu_use.sh [SECONDS] [ROM...]
-# Defaults: 10 seconds; the game-like and the CPU benchmark ROMs.
+# Defaults: 10 seconds; the two game-like and the CPU benchmark ROMs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 shift || true
 roms=("$@")
-((${#roms[@]})) || roms=("$root/build/bench/gamelike_bench.sfc" "$root/build/bench/cpu_bench.sfc")
+((${#roms[@]})) || roms=("$root/build/bench/gamelike_bench.sfc" "$root/build/bench/gamelike_coldata_bench.sfc"
+                          "$root/build/bench/cpu_bench.sfc")
 program=$root/build/kestrel
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 0; }
 [[ -x "$program" ]] || { echo "build the native tree first (scripts/kestrel.sh test)"; exit 1; }
