@@ -201,11 +201,13 @@ inline uint32_t tick_inverse(uint32_t envelope_step) { return envelope_step ? 0x
 // buffers could otherwise alias the record) and go back to the record before
 // every out-of-line envelope or position event and at the end. A Plain voice
 // is neither pitch-modulated nor modulating the next one and plays no noise,
-// so its loop carries none of those tests. The frame goes in runs between
-// envelope ticks: inside a run the envelope counter only grows, so it is
-// added once per run and only the sample that may tick tests it. A Centred
-// voice has equal left and right volumes, so its two products are one.
-template <bool Stereo, bool Plain, bool Centred>
+// so its loop carries none of those tests; a Fast one (step of a whole sample
+// or more) moves at every sample, a slow one only when its fraction carries.
+// The frame goes in runs between envelope ticks: inside a run the envelope
+// counter only grows, so it is added once per run and only the sample that
+// may tick tests it. A Centred voice has equal left and right volumes, so its
+// two products are one.
+template <bool Stereo, bool Plain, bool Centred, bool Fast>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
     const bool modulated = !Plain && ((modulation_bits >> v) & 1);
@@ -216,10 +218,14 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
     const int16_t* const block = voice.block;
     const uint32_t base_step = voice.step;
+    // The 16-bit position fraction sits in the top half of high, so that the
+    // carry out of a step's fraction is the whole sample it adds.
+    const uint32_t base_step_high = base_step << 16;
+    const uint32_t base_step_whole = base_step >> 16;
+    uint32_t high = voice.position_fraction << 16;
     uint32_t counter = voice.envelope_counter;
     uint32_t envelope_step = voice.envelope_step;
     uint32_t inverse = tick_inverse(envelope_step);
-    uint32_t fraction = voice.position_fraction;
     uint32_t index = voice.block_index;
     int32_t sample = voice.current_sample;
     int32_t next = voice.next_sample;
@@ -230,7 +236,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     // Hands the locals back to the record before an out-of-line event.
     auto store = [&] {
         voice.envelope_counter = counter;
-        voice.position_fraction = fraction;
+        voice.position_fraction = high >> 16;
         voice.block_index = index;
         voice.current_sample = static_cast<int16_t>(sample);
         voice.next_sample = static_cast<int16_t>(next);
@@ -247,12 +253,18 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     // The position step and the contribution of sample j; false when the
     // voice fell silent.
     auto output = [&](int j) __attribute__((always_inline)) {
-        uint32_t step = base_step;
-        if (modulated) step = (step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
-        fraction += step;
-        if (fraction > 0xFFFF) {
-            const uint32_t n = fraction >> 16;
-            fraction &= 0xFFFF;
+        uint32_t step_high = base_step_high;
+        uint32_t step_whole = base_step_whole;
+        if (modulated) {
+            const uint32_t step = (base_step * (static_cast<uint32_t>(pitch_mod_buffer[j] + 0x800000) >> 16)) >> 7;
+            step_high = step << 16;
+            step_whole = step >> 16;
+        }
+        high += step_high;
+        const uint32_t carry = high < step_high ? 1 : 0;
+        // Whole samples onward: the carry alone for a slow plain voice.
+        const uint32_t n = Plain && !Fast ? carry : step_whole + carry;
+        if (Plain && Fast ? true : n != 0) {
             const uint32_t to = index + n;
             if (to <= 15 && !noise) {
                 // Within the block: the common step, without the call.
@@ -336,18 +348,22 @@ void mix_chunk(int16_t* out, int values) {
         const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
         // The envelope scales both volumes alike, so equal ones stay equal.
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
+        const bool fast = voice.step > 0xFFFF;
         if (stereo) {
             if (plain && centred)
-                mix_voice<true, true, true>(v, pairs, modulation_bits);
+                fast ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
+                     : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
             else if (plain)
-                mix_voice<true, true, false>(v, pairs, modulation_bits);
+                fast ? mix_voice<true, true, false, true>(v, pairs, modulation_bits)
+                     : mix_voice<true, true, false, false>(v, pairs, modulation_bits);
             else
-                mix_voice<true, false, false>(v, pairs, modulation_bits);
+                mix_voice<true, false, false, false>(v, pairs, modulation_bits);
         } else {
             if (plain)
-                mix_voice<false, true, false>(v, pairs, modulation_bits);
+                fast ? mix_voice<false, true, false, true>(v, pairs, modulation_bits)
+                     : mix_voice<false, true, false, false>(v, pairs, modulation_bits);
             else
-                mix_voice<false, false, false>(v, pairs, modulation_bits);
+                mix_voice<false, false, false, false>(v, pairs, modulation_bits);
         }
     }
     sound_output_stage(out, pairs, dry_voices);
