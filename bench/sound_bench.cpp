@@ -148,7 +148,7 @@ void print_set_up(bool mixed, double cpu_us, double cpu_median_us) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 6000;
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 24000;
     bench.rounds = std::max(1, frames / ROUND);
     bench.cpu.per_round = bench.mix[0].per_round = bench.mix[1].per_round = ROUND;
 
