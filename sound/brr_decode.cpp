@@ -53,10 +53,9 @@ inline void decode_byte(uint32_t byte, int right, int16_t* out, int32_t& p1, int
 // The 16 samples of one block with one filter, four bytes a loop turn; the
 // history stays in locals and goes back to the voice at the end.
 template <int Filter>
-void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift) {
+void decode_samples(SoundVoice& voice, const uint8_t* bytes, int right) {
     int32_t p1 = voice.brr_prev1;
     int32_t p2 = voice.brr_prev2;
-    const int right = 28 - shift;
     int16_t* out = voice.block;
     for (int i = 0; i < 8; i += 4) {
         decode_byte<Filter>(bytes[i], right, out + 2 * i, p1, p2);
@@ -70,26 +69,29 @@ void decode_samples(SoundVoice& voice, const uint8_t* bytes, int shift) {
 
 }  // namespace
 
-void sound_decode_brr_block(int v) {
-    SoundVoice& voice = sound_state.voices[v];
-    if (voice.sample_address > LAST_BLOCK_ADDRESS) {
+void sound_decode_voice_block(SoundVoice& voice) {
+    const uint32_t address = voice.sample_address;
+    if (address > LAST_BLOCK_ADDRESS) {
         // Past the end of sound RAM: silence that ends the sample.
         for (int16_t& s : voice.block) s = 0;
         voice.block_end = 1;
         voice.loop_flag = 0;
         return;
     }
-    const uint8_t* data = spc.sound_ram + voice.sample_address;
-    const uint8_t header = data[0];
-    voice.block_end = header & 1;
-    if (voice.block_end) voice.loop_flag = (header >> 1) & 1;
-    const int filter = (header >> 2) & 3;
-    const int shift = header >> 4;
-    voice.sample_address += 9;
-    switch (filter) {
-    case 0: decode_samples<0>(voice, data + 1, shift); break;
-    case 1: decode_samples<1>(voice, data + 1, shift); break;
-    case 2: decode_samples<2>(voice, data + 1, shift); break;
-    default: decode_samples<3>(voice, data + 1, shift); break;
+    const uint8_t* data = spc.sound_ram + address;
+    const uint32_t header = data[0];
+    voice.sample_address = address + 9;
+    const uint8_t end = header & 1;
+    voice.block_end = end;
+    if (end) voice.loop_flag = (header >> 1) & 1;
+    // The shift is the header's top four bits, taken as 28 - shift.
+    const int right = 28 - static_cast<int>(header >> 4);
+    switch ((header >> 2) & 3) {
+    case 0: decode_samples<0>(voice, data + 1, right); break;
+    case 1: decode_samples<1>(voice, data + 1, right); break;
+    case 2: decode_samples<2>(voice, data + 1, right); break;
+    default: decode_samples<3>(voice, data + 1, right); break;
     }
 }
+
+void sound_decode_brr_block(int v) { sound_decode_voice_block(sound_state.voices[v]); }

@@ -163,7 +163,7 @@ bool advance_position(int v, SoundVoice& voice, uint32_t n) {
                 voice.sample_address = loop_address(voice);
                 apu.dsp_registers[DSP_ENDX] |= static_cast<uint8_t>(1u << v);
             }
-            sound_decode_brr_block(v);
+            sound_decode_voice_block(voice);
             if (voice.block_index <= 15) {
                 voice.next_sample = voice.block[voice.block_index];
                 break;
@@ -174,8 +174,8 @@ bool advance_position(int v, SoundVoice& voice, uint32_t n) {
     return true;
 }
 
-void start_sample(int v, SoundVoice& voice) {
-    sound_decode_brr_block(v);
+void start_sample(SoundVoice& voice) {
+    sound_decode_voice_block(voice);
     voice.current_sample = voice.block[0];
     // Steps of 16 samples or more still start inside the first block.
     uint32_t index = voice.step < 0x10000 ? 1 : voice.step >> 16;
@@ -278,7 +278,7 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
                 // block: no loop, no ENDX, only the block's decoding.
                 index = to - 16;
                 sample = next;
-                sound_decode_brr_block(v);
+                sound_decode_voice_block(voice);
                 next = block[index];
                 left = sample * scaled_left / 128;
                 right = Centred ? left : sample * scaled_right / 128;
@@ -344,7 +344,7 @@ void mix_chunk(int16_t* out, int values) {
     for (int v = 0; v < 8; ++v) {
         SoundVoice& voice = sound_state.voices[v];
         if (voice.state == ENV_SILENT) continue;
-        if (voice.needs_decode) start_sample(v, voice);
+        if (voice.needs_decode) start_sample(voice);
         const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
         // The envelope scales both volumes alike, so equal ones stay equal.
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;

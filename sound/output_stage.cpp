@@ -2,13 +2,15 @@
 // feedback, then master and echo volumes, division by 128 and clipping.
 #include "sound/sound_unit.h"
 #include "sound/sound_voice.h"
+#include <type_traits>
 
 namespace {
 
+// One unsigned test for the usual case of a value inside the 16-bit range.
 template <typename T>
 int16_t clip(T x) {
-    if (x > 32767) return 32767;
-    if (x < -32768) return -32768;
+    using Unsigned = std::make_unsigned_t<T>;
+    if (static_cast<Unsigned>(static_cast<Unsigned>(x) + 32768u) > 65535u) return x < 0 ? -32768 : 32767;
     return static_cast<int16_t>(x);
 }
 

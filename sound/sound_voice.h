@@ -115,6 +115,7 @@ void sound_voice_scale_volumes(SoundVoice& voice);
 // The voice's position step for the current rate: noise clock or frequency.
 uint32_t sound_voice_step(const SoundVoice& voice);
 void sound_decode_brr_block(int v);
+void sound_decode_voice_block(SoundVoice& voice);
 // The output stage of one mixed piece: echo with its FIR filter and feedback,
 // master and echo volumes, clipping; pairs samples (or pairs) into out.
 // dry_voices: mix_buffer holds the piece's voices without echo (it must
