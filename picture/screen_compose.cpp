@@ -27,10 +27,16 @@ bool layer_ignored(int layer) {
     return (settings.ignore_flags & bit) != 0;
 }
 
+// Two pixels a store where the row is word-aligned.
 void fill_lines(uint16_t* buffer, uint16_t colour) {
+    const uint32_t pair = colour * 0x00010001u;
     for (int y = render_state.first_line; y <= render_state.last_line; ++y) {
         uint16_t* p = buffer + y * PICTURE_PITCH;
-        for (int x = 0; x < 256; ++x) p[x] = colour;
+        if (reinterpret_cast<uintptr_t>(p) & 3) {
+            for (int x = 0; x < 256; ++x) p[x] = colour;
+            continue;
+        }
+        for (int x = 0; x < 256; x += 2) std::memcpy(__builtin_assume_aligned(p + x, 4), &pair, 4);
     }
 }
 
@@ -334,6 +340,10 @@ void render_lines_blended() {
         render_one_screen(render_state.subscreen_picture, 1, 1, 0);
     }
 
+    // A backdrop without colour maths is the colour B under every main
+    // layer: filled first, it needs no pass over the uncovered pixels.
+    const bool plain_backdrop = !(add_sub & 0x20);
+    if (!main_windowed && plain_backdrop) fill_lines(out, b);
     if (main_windowed)
         for (int y = render_state.first_line; y <= render_state.last_line; ++y) {
             const int row = y * PICTURE_PITCH;
@@ -345,7 +355,7 @@ void render_lines_blended() {
     render_one_screen(out, 0, 0, 32);
 
     if (!main_windowed) {
-        finish_backdrop(0, 256, false);
+        if (!plain_backdrop) finish_backdrop(0, 256, false);
     } else {
         int left[MAX_CLIP_SPANS], right[MAX_CLIP_SPANS];
         const int spans = colour_window_spans(main_clip, left, right);

@@ -62,7 +62,7 @@ struct TileFetchView {
     // The fetch every drawer begins with: the unpacked tile of a map entry
     // and its palette block; false when the tile is transparent
     // (last_blank_entry then holds the entry).
-    bool fetch(uint32_t entry, const uint8_t*& slot, const uint32_t*& palette) const {
+    __attribute__((always_inline)) bool fetch(uint32_t entry, const uint8_t*& slot, const uint32_t*& palette) const {
         const uint32_t index = ((entry & 0x3FF) + index_base) & index_mask;
         uint8_t* tile = slots + index * TILE_SLOT_BYTES;
         uint8_t state = status[index];

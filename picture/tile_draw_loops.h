@@ -57,7 +57,7 @@ struct PlainWriter {
     struct Row {
         uint16_t* out;
         const uint32_t* palette;
-        void colour(int c, uint8_t pixel) const { out[c] = uint16_t(palette[pixel]); }
+        TILE_INLINE void colour(int c, uint8_t pixel) const { out[c] = uint16_t(palette[pixel]); }
     };
     Row row_at(ptrdiff_t pos) const { return {out + pos, palette}; }
 };
@@ -90,7 +90,7 @@ struct BlendWriter {
         const uint8_t* sub_depth;
         const uint32_t* palette;
         uint32_t fixed;
-        void colour(int c, uint8_t pixel) const {
+        TILE_INLINE void colour(int c, uint8_t pixel) const {
             const uint32_t m = palette[pixel];
             const uint32_t d = sub_depth[c];
             out[c] = uint16_t(d ? Op::apply(m, d, fixed, sub[c]) : m);
@@ -141,24 +141,20 @@ inline void draw_clipped(uint32_t entry, int offset, int first, int count, int r
     draw_columns_of(w, slot, entry, offset, first, count, row, lines);
 }
 
-// One whole 8-pixel row, eight pixels and eight depth bytes tested at once:
-// a row with nothing to draw is skipped, a row drawn whole is written without
-// per-pixel tests, and the others test one mask byte per pixel.
+// Bit 7 of each byte set where the depth byte passes, columns 0-3 and 4-7
+// of the row at pos; the writer's test at most 0x80.
+template <class W>
+TILE_INLINE void row_passes(const W& w, ptrdiff_t pos, uint32_t& pass_left, uint32_t& pass_right) {
+    pass_left = below_bytes(load_four(w.depth + pos), w.below);
+    pass_right = below_bytes(load_four(w.depth + pos + 4), w.below);
+}
+
+// The pixels of one whole 8-pixel row (tile bytes left and right, as
+// loaded) whose depth bytes pass: a row drawn whole is written without
+// per-pixel tests, the others test one mask byte per pixel.
 template <class W, bool HFLIP>
-TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
-    const uint32_t left = load_four(src), right = load_four(src + 4);
-    if (!(left | right)) return;
-    if (w.test > 0x80) {
-        for (int c = 0; c < 8; ++c) {
-            const uint8_t p = src[HFLIP ? 7 - c : c];
-            if (p) w.put(pos + c, p);
-        }
-        return;
-    }
-    // Screen order: columns 0-3 and 4-7.
-    const uint32_t pass_left = below_bytes(load_four(w.depth + pos), w.below);
-    const uint32_t pass_right = below_bytes(load_four(w.depth + pos + 4), w.below);
-    if (!(pass_left | pass_right)) return;
+TILE_INLINE void draw_passing(W& w, const uint8_t* src, ptrdiff_t pos, uint32_t left, uint32_t right,
+                              uint32_t pass_left, uint32_t pass_right) {
     const uint32_t opaque_left = HFLIP ? reverse_bytes(nonzero_bytes(right)) : nonzero_bytes(left);
     const uint32_t opaque_right = HFLIP ? reverse_bytes(nonzero_bytes(left)) : nonzero_bytes(right);
     const uint32_t draw_left = opaque_left & pass_left, draw_right = opaque_right & pass_right;
@@ -180,6 +176,25 @@ TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
         r.colour(c, src[HFLIP ? 7 - c : c]);
         depth[c] = write;
     }
+}
+
+// One whole 8-pixel row, eight pixels and eight depth bytes tested at once;
+// a row with nothing to draw is skipped.
+template <class W, bool HFLIP>
+TILE_INLINE void tile_row(W& w, const uint8_t* src, ptrdiff_t pos) {
+    const uint32_t left = load_four(src), right = load_four(src + 4);
+    if (!(left | right)) return;
+    if (w.test > 0x80) {
+        for (int c = 0; c < 8; ++c) {
+            const uint8_t p = src[HFLIP ? 7 - c : c];
+            if (p) w.put(pos + c, p);
+        }
+        return;
+    }
+    uint32_t pass_left, pass_right;
+    row_passes(w, pos, pass_left, pass_right);
+    if (!(pass_left | pass_right)) return;
+    draw_passing<W, HFLIP>(w, src, pos, left, right, pass_left, pass_right);
 }
 
 // `lines` whole rows from tile row row / 8 (vertically flipped: upwards).
@@ -262,6 +277,21 @@ struct InlinePieces {
     }
     TILE_INLINE void whole(uint32_t entry, int offset, int row, int lines) {
         const uint8_t* slot;
+        if (lines == 1 && w.test <= 0x80) {
+            // One row: the depth test comes first, so a piece hidden under
+            // nearer pixels costs no fetch.
+            uint32_t pass_left, pass_right;
+            row_passes(w, offset, pass_left, pass_right);
+            if (!(pass_left | pass_right) || !fetch(entry, slot)) return;
+            const uint8_t* src = slot + (((entry & 0x8000) ? 7 - (row >> 3) : row >> 3) & 7) * 8;
+            const uint32_t left = load_four(src), right = load_four(src + 4);
+            if (!(left | right)) return;
+            if (entry & 0x4000)
+                draw_passing<W, true>(w, src, offset, left, right, pass_left, pass_right);
+            else
+                draw_passing<W, false>(w, src, offset, left, right, pass_left, pass_right);
+            return;
+        }
         if (fetch(entry, slot)) draw_rows_of(w, slot, entry, offset, row, lines);
     }
     void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
