@@ -2,6 +2,7 @@
 // pixels and the hi-res members, and no write outside the columns drawn.
 #include <gtest/gtest.h>
 #include "picture/tile_cache.h"
+#include "picture/tile_draw_loops.h"
 #include "picture/tile_drawers.h"
 #include "tests/support/render_fixture.h"
 
@@ -93,33 +94,43 @@ TEST_F(TileDrawers, DepthTestIsStrictlyBelow) {
     EXPECT_EQ(depth(0, 0), 9);
 }
 
+// The whole-tile drawer and the walkers' inlined whole piece (which tests a
+// single row's depths before it fetches the tile).
+void draw_whole_by_slot(uint32_t entry, int offset, int row, int lines) { draw_tile(entry, offset, row, lines); }
+void draw_whole_inlined(uint32_t entry, int offset, int row, int lines) {
+    InlinePieces<PlainWriter> pieces;
+    pieces.whole(entry, offset, row, lines);
+}
+
 // Whole rows decide eight pixels at once from the tile row and the depth row;
 // every mix of transparent pixels and of depths below, equal to and above the
 // test (also above 0x80, and with a test above 0x80) must give exactly what
-// the per-pixel rule gives, in both horizontal orders.
+// the per-pixel rule gives, in both horizontal orders, through either form.
 TEST_F(TileDrawers, WholeRowsMatchThePerPixelRule) {
     const uint8_t depth_rows[][8] = {
         {0, 0, 0, 0, 0, 0, 0, 0},       {3, 3, 3, 3, 3, 3, 3, 3},    {0, 3, 2, 4, 0, 0x90, 1, 0xFF},
         {2, 2, 2, 2, 3, 2, 2, 2},       {0x81, 0x80, 0x7F, 0, 0x86, 0x85, 0x84, 1},
     };
-    for (uint8_t test : {uint8_t(3), uint8_t(0x85)})
-        for (const auto& depths : depth_rows)
-            for (uint32_t flip : {0u, 0x4000u})
-                for (int row = 6; row < 8; ++row) {  // row 7 holds the transparent pixel (7, 7)
-                    SCOPED_TRACE(int(test) * 1000 + int(flip >> 14) * 100 + row);
-                    clear_buffers();
-                    uint8_t* line = render_state.line_depth + 24;
-                    for (int x = 0; x < 8; ++x) line[x] = depths[x];
-                    render_state.depth_test = test;
-                    render_state.depth_write = 0x42;
-                    draw_tile(1 | flip, 24, row * 8, 1);
-                    for (int x = 0; x < 8; ++x) {
-                        const int c = asymmetric(flip ? 7 - x : x, row);
-                        const bool drawn = c != 0 && depths[x] < test;
-                        EXPECT_EQ(line[x], drawn ? 0x42 : depths[x]) << x;
-                        EXPECT_EQ(render_state.output_picture[24 + x], drawn ? c << 6 : 0) << x;
+    for (WholeTileDrawer draw : {draw_whole_by_slot, draw_whole_inlined})
+        for (uint8_t test : {uint8_t(3), uint8_t(0x85)})
+            for (const auto& depths : depth_rows)
+                for (uint32_t flip : {0u, 0x4000u})
+                    for (int row = 6; row < 8; ++row) {  // row 7 holds the transparent pixel (7, 7)
+                        SCOPED_TRACE(int(draw == draw_whole_inlined) * 10000 + int(test) * 1000 +
+                                     int(flip >> 14) * 100 + row);
+                        clear_buffers();
+                        uint8_t* line = render_state.line_depth + 24;
+                        for (int x = 0; x < 8; ++x) line[x] = depths[x];
+                        render_state.depth_test = test;
+                        render_state.depth_write = 0x42;
+                        draw(1 | flip, 24, row * 8, 1);
+                        for (int x = 0; x < 8; ++x) {
+                            const int c = asymmetric(flip ? 7 - x : x, row);
+                            const bool drawn = c != 0 && depths[x] < test;
+                            EXPECT_EQ(line[x], drawn ? 0x42 : depths[x]) << x;
+                            EXPECT_EQ(render_state.output_picture[24 + x], drawn ? c << 6 : 0) << x;
+                        }
                     }
-                }
 }
 
 TEST_F(TileDrawers, BlankTileReturnsAtOnceAndIsRemembered) {
