@@ -36,7 +36,13 @@ void fill_lines(uint16_t* buffer, uint16_t colour) {
             for (int x = 0; x < 256; ++x) p[x] = colour;
             continue;
         }
-        for (int x = 0; x < 256; x += 2) std::memcpy(__builtin_assume_aligned(p + x, 4), &pair, 4);
+        for (int x = 0; x < 256; x += 8) {
+            uint16_t* at = static_cast<uint16_t*>(__builtin_assume_aligned(p + x, 4));
+            std::memcpy(at, &pair, 4);
+            std::memcpy(at + 2, &pair, 4);
+            std::memcpy(at + 4, &pair, 4);
+            std::memcpy(at + 6, &pair, 4);
+        }
     }
 }
 
