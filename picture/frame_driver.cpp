@@ -7,6 +7,7 @@
 #include "frontend/options.h"
 #include "picture/picture.h"
 #include "picture/screen_compose.h"
+#include "picture/sprite_layer.h"
 
 static_assert(OBJ_BAND_COUNT * OBJ_BAND_LINES == PICTURE_LINES, "sprite bands cover the picture");
 
@@ -79,6 +80,7 @@ void build_visible_sprite_list() {
             const int bottom = top + size - 1 < PICTURE_LINES - 1 ? top + size - 1 : PICTURE_LINES - 1;
             for (int band = first_band; band <= bottom / OBJ_BAND_LINES; ++band)
                 render_state.obj_band_mask[band][n >> 5] |= 1u << (n & 31);
+            render_state.listed_objs[n] = listed_sprite(obj, size, top);
             render_state.visible_objs[n++] = i;
             render_state.obj_height[i] = size;
             render_state.obj_top[i] = top;

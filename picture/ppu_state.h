@@ -159,9 +159,23 @@ struct PpuRenderState {
     ClipRecord clip[2];  // CLIP_MAIN, CLIP_SUB
 };
 
+// A listed sprite as the sprite walker draws it: its place and size, the
+// attribute word of the first tile of its top tile row (palette and flip
+// bits included) and the steps to the next tile row and the next tile.
+struct ListedSprite {
+    int16_t x;
+    int16_t top;
+    int16_t size;
+    int16_t row_tile_step;    // +16, or -16 when flipped vertically
+    uint16_t first_row_tile;
+    int8_t tile_step;         // +1, or -1 when flipped horizontally
+    uint8_t depth_step;       // 4 * (priority + 1), added to the depth base
+    uint8_t palette;          // 0-7
+};
+
 constexpr int PICTURE_PITCH = 320;  // pixels (and depth bytes) per buffer row
-constexpr int OBJ_BAND_LINES = 8;     // picture lines per band of the sprite list
-constexpr int OBJ_BAND_COUNT = 30;    // bands of the 240 picture lines
+constexpr int OBJ_BAND_LINES = 2;     // picture lines per band of the sprite list
+constexpr int OBJ_BAND_COUNT = 120;   // bands of the 240 picture lines
 
 // The four buffers are separate allocations, so the sub-screen pixel (and
 // depth byte) of a main-screen pixel is found by indexing the other buffer's
@@ -210,9 +224,11 @@ struct RenderState {
     int32_t visible_objs[129];  // sprite indices in scan order, ended by -1
     int32_t obj_height[128];    // by sprite index
     int32_t obj_top[128];       // by sprite index, -256..screen_height - 1
-    // Bit n of band k: visible_objs[n] has lines in picture lines 8k..8k+7;
+    // Bit n of band k: visible_objs[n] has lines in the band's picture lines;
     // rebuilt with the list.
     uint32_t obj_band_mask[OBJ_BAND_COUNT][4];
+    // The sprite walker's values of visible_objs[n], rebuilt with the list.
+    ListedSprite listed_objs[128];
 };
 
 extern PpuState ppu;

@@ -8,6 +8,29 @@
 #include "picture/tile_drawers.h"
 #include "picture/window_clip.h"
 
+ListedSprite listed_sprite(const ObjRecord& obj, int size, int top) {
+    ListedSprite s;
+    s.x = obj.x;
+    s.top = int16_t(top);
+    s.size = int16_t(size);
+    uint32_t attribute = (obj.name & 0x1FF) | uint32_t(obj.palette & 7) << 10;
+    s.tile_step = 1;
+    if (obj.hflip) {
+        attribute = (attribute + uint32_t((size >> 3) - 1)) | 0x4000;
+        s.tile_step = -1;
+    }
+    // Flipped vertically, the top tile row shows the sprite's last one.
+    s.row_tile_step = 16;
+    if (obj.vflip) {
+        attribute = (attribute | 0x8000) + uint32_t(size * 2 - 16);
+        s.row_tile_step = -16;
+    }
+    s.first_row_tile = uint16_t(attribute);
+    s.depth_step = uint8_t(4 * ((obj.priority & 3) + 1));
+    s.palette = obj.palette & 7;
+    return s;
+}
+
 namespace {
 
 // The list positions of the sprites that can meet lines first..last: the
@@ -36,15 +59,47 @@ void set_global_tile_base(int base) {
 // go through the globals that the drawers read.
 struct SlotSprite {
     SlotPieces pieces;
-    void set_depth_write(uint8_t d) { render_state.depth_write = d; }
+    void start(const ListedSprite& s, int depth_base) { render_state.depth_write = uint8_t(depth_base + s.depth_step); }
     void set_tile_base(int base) { set_global_tile_base(base); }
 };
 
-// The plain drawer pair inlined; its writer and fetch view are set up once
-// per layer and follow the sprite's depth and character base.
+// The plain drawer pair inlined. Every tile of a sprite has the sprite's
+// palette, so a tile's fetch is its status test; the writer and fetch view
+// are set up once per layer and follow the sprite's depth and character base.
+struct PlainSpritePieces {
+    PlainWriter w;
+    TileFetchView view;
+    int32_t blank = -1;
+
+    bool skipped(uint32_t entry) const { return int32_t(entry) == blank; }
+    TILE_INLINE bool fetch(uint32_t entry, const uint8_t*& slot) {
+        const uint32_t* palette;  // the sprite's, in the writer already
+        if (view.fetch(entry, slot, palette)) return true;
+        blank = int32_t(entry);
+        return false;
+    }
+    TILE_INLINE void whole(uint32_t entry, int offset, int row, int lines) {
+        const uint8_t* slot;
+        if (!fetch(entry, slot)) return;
+        if (lines == 1)  // a flush of one line: no row loop
+            draw_rows_of(w, slot, entry, offset, row, 1);
+        else
+            draw_rows_of(w, slot, entry, offset, row, lines);
+    }
+    void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
+        const uint8_t* slot;
+        if (clip_columns(first, count) && fetch(entry, slot))
+            draw_columns_of(w, slot, entry, offset, first, count, row, lines);
+    }
+};
+
 struct PlainSprite {
-    InlinePieces<PlainWriter> pieces;
-    void set_depth_write(uint8_t d) { pieces.w.write = d; }
+    PlainSpritePieces pieces;
+    void start(const ListedSprite& s, int depth_base) {
+        const TileFetchView& v = pieces.view;
+        pieces.w.write = uint8_t(depth_base + s.depth_step);
+        pieces.w.palette = v.palette_base + ((uint32_t(s.first_row_tile) & v.palette_mask) >> v.palette_shift);
+    }
     // The globals stay in step for the slot path of the next sprite; each
     // blank entry is forgotten when its own base changes.
     void set_tile_base(int base) {
@@ -56,38 +111,78 @@ struct PlainSprite {
     }
 };
 
-// The tile rows of one sprite that meet first..last, across the OBJ spans.
-template <class Sprite>
-void draw_sprite(Sprite& sprite, const ObjRecord& obj, int top, int size, int first, int last, const int* left,
-                 const int* right, int spans, int depth_base) {
-    const int tiles_per_row = size >> 3;
-    uint32_t attribute = (obj.name & 0x1FF) | uint32_t(obj.palette & 7) << 10;
-    int step = 1;
-    if (obj.hflip) {
-        attribute = (attribute + uint32_t(tiles_per_row - 1)) | 0x4000;
-        step = -1;
+// The tile pieces of one sprite line group across one span [left, right):
+// every tile whole when the span holds the sprite's columns x .. x_end - 1,
+// else as a background row.
+template <class Pieces, class EntryAt>
+TILE_INLINE void draw_sprite_span(Pieces& pieces, EntryAt entry_at, int x, int x_end, int left, int right, int base,
+                                  int row, int lines) {
+    const int a = x > left ? x : left;
+    const int b = x_end < right ? x_end : right;
+    if (a == x && b == x_end) {
+        const int units = (x_end - x) >> 3;
+        for (int unit = 0, offset = base + x; unit < units; ++unit, offset += 8) {
+            const uint32_t entry = entry_at(unit);
+            if (!pieces.skipped(entry)) pieces.whole(entry, offset, row, lines);
+        }
+    } else if (a < b) {
+        walk_tile_pieces(pieces, entry_at, [](uint32_t) {}, base, a, b, a - x, row, lines);
     }
-    if (obj.vflip) attribute |= 0x8000;
-    sprite.set_depth_write(uint8_t(depth_base + 4 * ((obj.priority & 3) + 1)));
+}
 
-    // Tile rows r (multiples of 8) whose lines top + r .. top + r + 7 meet
-    // first..last.
-    const int row_begin = first > top ? (first - top) & ~7 : 0;
-    const int row_end = last - top + 1 < size ? last - top + 1 : size;
-    const int x = obj.x;
-    for (int k = 0; k < spans; ++k) {
-        const int a = x > left[k] ? x : left[k];
-        const int b = x + size < right[k] ? x + size : right[k];
-        if (a >= b) continue;
-        for (int r = row_begin; r < row_end; r += 8) {
-            const int y0 = top + r > first ? top + r : first;
-            const int y1 = top + r + 7 < last ? top + r + 7 : last;
-            const uint32_t row_tile =
-                obj.vflip ? attribute + uint32_t(size * 2 - 16 - r * 2) : attribute + uint32_t(r * 2);
-            sprite.set_tile_base(ppu.obj_name_base + ((row_tile & 0x100) ? ppu.obj_name_select : 0));
-            auto entry_at = [=](int unit) { return (row_tile + uint32_t(unit * step)) & 0xFFFF; };
-            walk_tile_pieces(sprite.pieces, entry_at, [](uint32_t) {}, y0 * PICTURE_PITCH, a, b, a - x,
-                             (y0 - top - r) * 8, y1 - y0 + 1);
+// The lines of one sprite within first..last, a tile row at a time, across
+// the OBJ spans; ONE_LINE: the flush is the single line first. The sprite is
+// a copy, kept in registers across the buffer stores.
+template <bool ONE_LINE, class Sprite>
+void draw_sprite(Sprite& sprite, const ListedSprite s, int first, int last, const int* left, const int* right,
+                 int spans, int depth_base) {
+    sprite.start(s, depth_base);
+    const int top = s.top;
+    const int x = s.x;
+    const int x_end = x + s.size;
+    const int end = ONE_LINE ? first : last < top + s.size - 1 ? last : top + s.size - 1;
+    const int step = s.tile_step;
+    for (int y = ONE_LINE || first > top ? first : top; y <= end;) {
+        const int line = y - top;
+        const int lines = ONE_LINE ? 1 : 8 - (line & 7) < end - y + 1 ? 8 - (line & 7) : end - y + 1;
+        const uint32_t row_tile = s.first_row_tile + uint32_t((line >> 3) * s.row_tile_step);
+        sprite.set_tile_base(ppu.obj_name_base + ((row_tile & 0x100) ? ppu.obj_name_select : 0));
+        auto entry_at = [=](int unit) { return (row_tile + uint32_t(unit * step)) & 0xFFFF; };
+        for (int k = 0; k < spans; ++k)
+            draw_sprite_span(sprite.pieces, entry_at, x, x_end, left[k], right[k], y * PICTURE_PITCH, (line & 7) * 8,
+                             lines);
+        if (ONE_LINE) break;
+        y += lines;
+    }
+}
+
+// The sprites of the candidate masks that meet first..last, in list order.
+template <bool ONE_LINE>
+void draw_listed_sprites(const uint32_t (&candidates)[4], int blend, int depth_base) {
+    const int first = render_state.first_line;
+    const int last = render_state.last_line;
+    const bool sprite_maths = blend && (render_state.latched_colour_add_sub & 0x10);
+    const uint32_t maths_index = blend_index(render_state.latched_colour_add_sub, render_state.latched_colour_select);
+    int left[MAX_CLIP_SPANS], right[MAX_CLIP_SPANS];
+    const int spans = layer_spans(LAYER_OBJ, left, right);
+    SlotSprite slot_sprite;
+    PlainSprite plain_sprite;
+    bool plain = drawer_slots_hold(BlendDrawerTable[BLEND_PLAIN]);
+
+    // List order is scan order, which decides between overlapping sprites.
+    for (int word = 0; word < 4; ++word) {
+        for (uint32_t bits = candidates[word]; bits; bits &= bits - 1) {
+            const ListedSprite& s = render_state.listed_objs[word * 32 + lowest_bit(bits)];
+            if (s.top > last || s.top + s.size - 1 < first) continue;
+            if (sprite_maths) {
+                blend_mode = (s.palette < 4 && !render_state.pseudo_hires) ? BLEND_PLAIN : maths_index;
+                install_blend_triple(blend_mode);
+                plain = drawer_slots_hold(BlendDrawerTable[BLEND_PLAIN]);
+            }
+            if (plain)
+                draw_sprite<ONE_LINE>(plain_sprite, s, first, last, left, right, spans, depth_base);
+            else
+                draw_sprite<ONE_LINE>(slot_sprite, s, first, last, left, right, spans, depth_base);
         }
     }
 }
@@ -112,31 +207,8 @@ void render_obj_layer(int blend, int depth_base) {
     uint32_t candidates[4];
     sprites_in_lines(first, last, candidates);
     if (!(candidates[0] | candidates[1] | candidates[2] | candidates[3])) return;
-
-    const bool sprite_maths = blend && (render_state.latched_colour_add_sub & 0x10);
-    const uint32_t maths_index = blend_index(render_state.latched_colour_add_sub, render_state.latched_colour_select);
-    int left[MAX_CLIP_SPANS], right[MAX_CLIP_SPANS];
-    const int spans = layer_spans(LAYER_OBJ, left, right);
-    SlotSprite slot_sprite;
-    PlainSprite plain_sprite;
-
-    // List order is scan order, which decides between overlapping sprites.
-    for (int word = 0; word < 4; ++word) {
-        for (uint32_t bits = candidates[word]; bits; bits &= bits - 1) {
-            const int i = render_state.visible_objs[word * 32 + lowest_bit(bits)] & 0x7F;
-            const int top = render_state.obj_top[i];
-            const int size = render_state.obj_height[i];
-            if (top > last || top + size - 1 < first) continue;
-            const ObjRecord& obj = ppu.objs[i];
-
-            if (sprite_maths) {
-                blend_mode = (obj.palette < 4 && !render_state.pseudo_hires) ? BLEND_PLAIN : maths_index;
-                install_blend_triple(blend_mode);
-            }
-            if (drawer_slots_hold(BlendDrawerTable[BLEND_PLAIN]))
-                draw_sprite(plain_sprite, obj, top, size, first, last, left, right, spans, depth_base);
-            else
-                draw_sprite(slot_sprite, obj, top, size, first, last, left, right, spans, depth_base);
-        }
-    }
+    if (first == last)
+        draw_listed_sprites<true>(candidates, blend, depth_base);
+    else
+        draw_listed_sprites<false>(candidates, blend, depth_base);
 }

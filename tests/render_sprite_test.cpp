@@ -161,7 +161,8 @@ TEST_F(Sprites, PalettesBelowFourSkipColourMathsUnlessPseudoHires) {
     EXPECT_EQ(blend_mode, 0u);
     EXPECT_EQ(tile_drawer_set.whole, draw_tile_add);
     render_state.pseudo_hires = 0;
-    ppu.objs[0].palette = 5;
+    ppu.objs[0].palette = 5;  // as an OAM write would, it makes the list stale
+    build_visible_sprite_list();
     render_obj_layer(1, 0);
     EXPECT_EQ(blend_mode, 0u);
 }
