@@ -63,43 +63,11 @@ struct SlotSprite {
     void set_tile_base(int base) { set_global_tile_base(base); }
 };
 
-// The plain drawer pair inlined. Every tile of a sprite has the sprite's
-// palette, so a tile's fetch is its status test; the writer and fetch view
-// are set up once per layer and follow the sprite's depth and character base.
-struct PlainSpritePieces {
-    PlainWriter w;
-    TileFetchView view;
-    int32_t blank = -1;
-
-    bool skipped(uint32_t entry) const { return int32_t(entry) == blank; }
-    TILE_INLINE bool fetch(uint32_t entry, const uint8_t*& slot) {
-        const uint32_t* palette;  // the sprite's, in the writer already
-        if (view.fetch(entry, slot, palette)) return true;
-        blank = int32_t(entry);
-        return false;
-    }
-    TILE_INLINE void whole(uint32_t entry, int offset, int row, int lines) {
-        const uint8_t* slot;
-        if (!fetch(entry, slot)) return;
-        if (lines == 1)  // a flush of one line: no row loop
-            draw_rows_of(w, slot, entry, offset, row, 1);
-        else
-            draw_rows_of(w, slot, entry, offset, row, lines);
-    }
-    void clipped(uint32_t entry, int offset, int first, int count, int row, int lines) {
-        const uint8_t* slot;
-        if (clip_columns(first, count) && fetch(entry, slot))
-            draw_columns_of(w, slot, entry, offset, first, count, row, lines);
-    }
-};
-
+// The plain drawer pair inlined; its writer and fetch view are set up once
+// per layer and follow the sprite's depth and character base.
 struct PlainSprite {
-    PlainSpritePieces pieces;
-    void start(const ListedSprite& s, int depth_base) {
-        const TileFetchView& v = pieces.view;
-        pieces.w.write = uint8_t(depth_base + s.depth_step);
-        pieces.w.palette = v.palette_base + ((uint32_t(s.first_row_tile) & v.palette_mask) >> v.palette_shift);
-    }
+    InlinePieces<PlainWriter> pieces;
+    void start(const ListedSprite& s, int depth_base) { pieces.w.write = uint8_t(depth_base + s.depth_step); }
     // The globals stay in step for the slot path of the next sprite; each
     // blank entry is forgotten when its own base changes.
     void set_tile_base(int base) {
