@@ -150,7 +150,10 @@ void print_set_up(bool mixed, double cpu_us, double cpu_median_us) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 24000;
     bench.rounds = std::max(1, frames / ROUND);
-    bench.cpu.per_round = bench.mix[0].per_round = bench.mix[1].per_round = ROUND;
+    for (FrameTimes* times : {&bench.cpu, &bench.mix[0], &bench.mix[1]}) {
+        times->per_round = ROUND;
+        times->us.reserve(static_cast<size_t>(bench.rounds * ROUND));
+    }
 
     RunnerOptions options;
     options.rom_path = CPU_BENCH_ROM;
