@@ -2,6 +2,7 @@
 // picture, sprites partly left of column 0, flips, name tables and the
 // colour-maths choice per palette.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 #include "picture/frame_driver.h"
 #include "picture/sprite_layer.h"
@@ -167,23 +168,33 @@ TEST_F(Sprites, PalettesBelowFourSkipColourMathsUnlessPseudoHires) {
     EXPECT_EQ(blend_mode, 0u);
 }
 
-// Sprites of every size, some wrapping above the picture and some crossing
-// the 8-line bands of the list, overlapping so that scan order matters.
-void place_crowd() {
-    uint32_t r = 12345;
+// Sprites of the sizes of one size code, some wrapping above the picture,
+// some partly left or right of the picture and some crossing the bands of the
+// list, overlapping so that scan order matters; tile numbers over all 512.
+void place_crowd(int size_code, uint32_t seed) {
+    uint32_t r = seed;
     auto next = [&r]() { return (r = r * 1103515245u + 12345u) >> 16; };
-    ppu.obj_size_code = 2;  // 8 and 64
+    ppu.obj_size_code = uint8_t(size_code);
     for (int i = 0; i < 128; ++i) {
         ObjRecord& o = ppu.objs[i];
-        o.x = int16_t(int(next() % 300) - 40);
+        o.x = int16_t(int(next() % 340) - 70);
         o.y = uint16_t(next() % 256);
-        o.name = uint16_t(next() % 0x30);
+        o.name = uint16_t(next() % 0x200);
         o.large = next() & 1;
         o.hflip = next() & 1;
         o.vflip = next() & 1;
         o.priority = next() & 3;
         o.palette = next() & 7;
     }
+}
+
+// Video RAM of sparse random planes: transparent pixels everywhere, and
+// every seventh 4-bit tile wholly transparent.
+void fill_sprite_vram(uint32_t seed) {
+    uint32_t r = seed;
+    auto next = [&r]() { return (r = r * 1103515245u + 12345u) >> 16; };
+    for (uint32_t a = 0; a < 0x10000; ++a) memory.vram[a] = uint8_t(next() & next());
+    for (uint32_t t = 0; t < 0x800; t += 7) std::memset(memory.vram + t * 32, 0, 32);
 }
 
 std::vector<uint32_t> picture_and_depth() {
@@ -195,15 +206,98 @@ std::vector<uint32_t> picture_and_depth() {
     return v;
 }
 
-TEST_F(Sprites, FlushesOfAnyLengthDrawTheSamePicture) {
-    place_crowd();
-    draw(0, 223);
-    const std::vector<uint32_t> whole = picture_and_depth();
-    const int lengths[] = {1, 3, 8, 13};
-    for (int length : lengths) {
-        clear_buffers();
-        for (int y = 0; y < 224; y += length) draw(y, y + length - 1 < 223 ? y + length - 1 : 223);
-        EXPECT_EQ(picture_and_depth(), whole) << "flushes of " << length << " lines";
+// The sprite layer by its rules, pixel by pixel from video RAM, over a
+// cleared picture: the listed sprites in list order, each pixel of a sprite
+// from tile name + 16 * tile row + tile column of the flipped sprite, the
+// character table chosen per tile row.
+std::vector<uint32_t> model_sprite_layer(const int* left, const int* right, int spans) {
+    std::vector<uint32_t> v(224 * 256, 0);
+    for (int n = 0; render_state.visible_objs[n] >= 0; ++n) {
+        const int i = render_state.visible_objs[n];
+        const ObjRecord& o = ppu.objs[i];
+        const int size = render_state.obj_height[i], top = render_state.obj_top[i];
+        for (int y = top < 0 ? 0 : top; y < top + size && y < 224; ++y)
+            for (int k = 0; k < spans; ++k)
+                for (int c = left[k]; c < right[k]; ++c) {
+                    if (c < o.x || c >= o.x + size) continue;
+                    const int ry = o.vflip ? size - 1 - (y - top) : y - top;
+                    const int rx = o.hflip ? size - 1 - (c - o.x) : c - o.x;
+                    const uint32_t row_start = (o.name & 0x1FFu) + uint32_t(ry >> 3) * 16;
+                    const uint32_t tile = row_start + uint32_t(rx >> 3);
+                    // The second table by the tile number drawn first in the row.
+                    const uint32_t first = row_start + (o.hflip ? uint32_t(size / 8 - 1) : 0);
+                    const uint32_t base = ppu.obj_name_base + ((first & 0x100) ? ppu.obj_name_select : 0);
+                    const uint32_t row = ((((tile & 0x3FF) << 5) + base) & 0xFFFF) + uint32_t(ry & 7) * 2;
+                    int pixel = 0;
+                    for (int plane = 0; plane < 4; ++plane) {
+                        const uint8_t bits = memory.vram[(row + (plane >> 1) * 16 + (plane & 1)) & 0xFFFF];
+                        pixel |= ((bits >> (7 - (rx & 7))) & 1) << plane;
+                    }
+                    uint32_t& out = v[size_t(y) * 256 + size_t(c)];
+                    if (!pixel || (out & 0xFF) >= 2) continue;
+                    const uint32_t colour = ppu_render.ScreenPalette[128 + o.palette * 16 + pixel] & 0xFFFF;
+                    out = colour << 8 | uint32_t(4 * (o.priority + 1));
+                }
+    }
+    return v;
+}
+
+// Flushes of every length draw what the rules give, over each size code,
+// character bases and second tables, and clip spans that cut sprites at any
+// column.
+TEST_F(Sprites, FlushesOfAnyLengthDrawTheSprites) {
+    struct Case {
+        int size_code;
+        uint16_t name_base, name_select;
+        int spans;  // 0: unclipped
+        int left[3], right[3];
+    };
+    const Case cases[] = {
+        {2, 0x0000, 0x0000, 0, {}, {}},
+        {0, 0x4000, 0x2000, 0, {}, {}},
+        {1, 0xC000, 0x6000, 3, {3, 61, 130}, {45, 62, 251}},
+        {3, 0x8000, 0x4000, 2, {0, 100}, {7, 256}},
+        {4, 0x0000, 0x6000, 1, {9, 0, 0}, {200, 0, 0}},
+        {5, 0xC000, 0x0000, 0, {}, {}},
+        {7, 0x4000, 0x2000, 3, {1, 20, 33}, {18, 30, 255}},
+    };
+    fill_sprite_vram(777);
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        place_crowd(c.size_code, seed++);
+        ppu.obj_name_base = c.name_base;
+        ppu.obj_name_select = c.name_select;
+        ClipRecord clip{};
+        const int unclipped_left[1] = {0}, unclipped_right[1] = {256};
+        const int* left = unclipped_left;
+        const int* right = unclipped_right;
+        int spans = 1;
+        if (c.spans) {
+            clip.count[LAYER_OBJ] = uint32_t(c.spans);
+            for (int k = 0; k < c.spans; ++k) {
+                clip.left[k][LAYER_OBJ] = uint32_t(c.left[k]);
+                clip.right[k][LAYER_OBJ] = uint32_t(c.right[k]);
+            }
+            left = c.left;
+            right = c.right;
+            spans = c.spans;
+        }
+        render_state.layer_clip = &clip;
+        build_visible_sprite_list();
+        const std::vector<uint32_t> expected = model_sprite_layer(left, right, spans);
+        const int lengths[] = {224, 1, 3, 8, 13};
+        for (int length : lengths) {
+            clear_buffers();
+            for (int y = 0; y < 224; y += length) draw(y, y + length - 1 < 223 ? y + length - 1 : 223);
+            const std::vector<uint32_t> drawn = picture_and_depth();
+            size_t wrong = 0;
+            while (wrong < drawn.size() && drawn[wrong] == expected[wrong]) ++wrong;
+            EXPECT_EQ(wrong, drawn.size()) << "size code " << c.size_code << ", flushes of " << length
+                                           << " lines: first wrong pixel at line " << wrong / 256 << ", column "
+                                           << wrong % 256;
+            EXPECT_TRUE(guards_intact());
+        }
+        render_state.layer_clip = nullptr;
     }
 }
 
