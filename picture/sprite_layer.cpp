@@ -141,7 +141,8 @@ void draw_listed_sprites(const uint32_t (&candidates)[4], int blend, int depth_b
     for (int word = 0; word < 4; ++word) {
         for (uint32_t bits = candidates[word]; bits; bits &= bits - 1) {
             const ListedSprite& s = render_state.listed_objs[word * 32 + lowest_bit(bits)];
-            if (s.top > last || s.top + s.size - 1 < first) continue;
+            if (ONE_LINE ? uint32_t(first - s.top) >= uint32_t(s.size) : s.top > last || s.top + s.size - 1 < first)
+                continue;
             if (sprite_maths) {
                 blend_mode = (s.palette < 4 && !render_state.pseudo_hires) ? BLEND_PLAIN : maths_index;
                 install_blend_triple(blend_mode);
