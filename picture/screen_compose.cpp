@@ -22,9 +22,10 @@ constexpr BgDepthPair LOW_MODE_DEPTHS[4] = {{10, 14}, {9, 13}, {3, 6}, {2, 5}};
 constexpr BgDepthPair HIGH_MODE_DEPTHS[2] = {{5, 13}, {2, 9}};
 constexpr uint8_t BG3_PRIORITY_HIGH = 17;
 
-bool layer_ignored(int layer) {
-    const uint32_t bit = layer == LAYER_OBJ ? IGNORE_SPRITES : (IGNORE_BG1 << layer);
-    return (settings.ignore_flags & bit) != 0;
+// The ignored layers as layer bits (BG1-BG4 bits 0-3, sprites bit 4).
+uint8_t ignored_layers() {
+    static_assert(IGNORE_SPRITES == 1u << LAYER_OBJ && IGNORE_BG1 == 0x20, "ignore bits to layer bits");
+    return uint8_t(((settings.ignore_flags >> 5) & 0x0F) | (settings.ignore_flags & IGNORE_SPRITES));
 }
 
 // Two pixels a store where the row is word-aligned.
@@ -219,8 +220,7 @@ void render_one_screen(uint16_t* buffer, int screen, int plain_only, int depth_b
         render_state.layer_clip = &ppu_render.clip[CLIP_SUB];
         if ((cgwsel & 0x30) != 0x30 && (cgwsel & 2)) layers = render_state.latched_subscreen_layers;
     }
-    for (int layer = 0; layer <= LAYER_OBJ; ++layer)
-        if (layer_ignored(layer)) layers &= uint8_t(~(1 << layer));
+    layers &= uint8_t(~ignored_layers());
     const bool maths = screen == 0 && !plain_only;
     const int mode = ppu.bg_mode & 7;
 
@@ -272,7 +272,8 @@ void render_lines_plain() {
     auto use_clip_of = [&](int layer) {
         render_state.layer_clip = (main & (1 << layer)) ? &ppu_render.clip[CLIP_MAIN] : &ppu_render.clip[CLIP_SUB];
     };
-    auto drawn = [&](int layer) { return ((main | sub) & (1 << layer)) && !layer_ignored(layer); };
+    const uint8_t shown = uint8_t((main | sub) & ~ignored_layers());
+    auto drawn = [&](int layer) { return (shown & (1 << layer)) != 0; };
 
     if (mode == 7) {
         render_state.layer_clip = &ppu_render.clip[CLIP_MAIN];

@@ -39,29 +39,3 @@ uint8_t convert_planes(uint8_t* slot, uint32_t address, int plane_pairs) {
 uint8_t convert_tile_2bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 1); }
 uint8_t convert_tile_4bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 2); }
 uint8_t convert_tile_8bpp(uint8_t* slot, uint32_t address) { return convert_planes(slot, address, 4); }
-
-void select_tile_converter() {
-    switch (tile_fetch.bits_per_pixel) {
-    case 2: tile_converter = convert_tile_2bpp; break;
-    case 4: tile_converter = convert_tile_4bpp; break;
-    case 8: tile_converter = convert_tile_8bpp; break;
-    default: break;
-    }
-}
-
-void select_bg_palette() {
-    if (tile_fetch.direct_colour) {
-        render_state.palette_base = &DirectColourTable[0][0];
-        render_state.palette_bits_mask = 7 << 10;
-        render_state.palette_bits_shift = 2;
-    } else {
-        render_state.palette_base = ppu_render.ScreenPalette + tile_fetch.palette_start;
-        render_state.palette_bits_mask = tile_fetch.palette_mask << 10;
-        render_state.palette_bits_shift = 10 - tile_fetch.palette_shift;
-    }
-}
-
-void select_tile_cache(int cache_index) {
-    tile_fetch.tile_cache_slots = ppu_render.tile_cache.slots[cache_index];
-    tile_fetch.tile_status = ppu_render.tile_cache.status[cache_index];
-}

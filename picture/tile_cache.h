@@ -3,6 +3,7 @@
 // that every drawer starts with.
 #pragma once
 #include <cstdint>
+#include "picture/colour_tables.h"
 #include "picture/ppu_state.h"
 
 struct TileFetchState {
@@ -36,12 +37,36 @@ uint8_t convert_tile_2bpp(uint8_t* slot, uint32_t address);
 uint8_t convert_tile_4bpp(uint8_t* slot, uint32_t address);
 uint8_t convert_tile_8bpp(uint8_t* slot, uint32_t address);
 
+// The three layer set-up steps below are inline: every layer of every flush
+// takes them.
 // tile_converter for tile_fetch.bits_per_pixel; other values leave it as is.
-void select_tile_converter();
+inline void select_tile_converter() {
+    switch (tile_fetch.bits_per_pixel) {
+    case 2: tile_converter = convert_tile_2bpp; break;
+    case 4: tile_converter = convert_tile_4bpp; break;
+    case 8: tile_converter = convert_tile_8bpp; break;
+    default: break;
+    }
+}
+
 // palette_base, palette_bits_mask and palette_bits_shift for tile_fetch.
-void select_bg_palette();
+inline void select_bg_palette() {
+    if (tile_fetch.direct_colour) {
+        render_state.palette_base = &DirectColourTable[0][0];
+        render_state.palette_bits_mask = 7 << 10;
+        render_state.palette_bits_shift = 2;
+    } else {
+        render_state.palette_base = ppu_render.ScreenPalette + tile_fetch.palette_start;
+        render_state.palette_bits_mask = tile_fetch.palette_mask << 10;
+        render_state.palette_bits_shift = 10 - tile_fetch.palette_shift;
+    }
+}
+
 // Point tile_fetch at the cache and status array of cache index 0, 1 or 2.
-void select_tile_cache(int cache_index);
+inline void select_tile_cache(int cache_index) {
+    tile_fetch.tile_cache_slots = ppu_render.tile_cache.slots[cache_index];
+    tile_fetch.tile_status = ppu_render.tile_cache.status[cache_index];
+}
 
 // The fetch parameters of the layer being drawn, copied out of
 // TileFetchState and RenderState: a walker that draws many tiles keeps its

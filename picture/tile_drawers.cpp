@@ -20,13 +20,6 @@ const BlendDrawerTriple BlendDrawerTable[BLEND_TRIPLES] = {
     {draw_tile, draw_tile_clipped, draw_large_pixel},
 };
 
-void install_blend_triple(uint32_t index) {
-    const BlendDrawerTriple& t = BlendDrawerTable[index < BLEND_TRIPLES ? index : BLEND_PLAIN];
-    tile_drawer_set.whole = t.whole;
-    tile_drawer_set.clipped = t.clipped;
-    tile_drawer_set.large_pixel = t.large_pixel;
-}
-
 void install_plain_tile_drawers() {
     tile_drawer_set = {draw_large_pixel, draw_tile_hires_clipped, draw_tile_hires, draw_tile_clipped, draw_tile};
     blend_mode = BLEND_PLAIN;

@@ -38,8 +38,14 @@ constexpr uint32_t blend_index(uint8_t colour_add_sub, uint8_t colour_select) {
     return uint32_t(((colour_add_sub >> 5) & 6) | ((colour_select & 2) >> 1));
 }
 
-// Load the whole-tile, clipped and large-pixel slots from a triple.
-void install_blend_triple(uint32_t index);
+// Load the whole-tile, clipped and large-pixel slots from a triple. Inline:
+// every layer of every flush installs one.
+inline void install_blend_triple(uint32_t index) {
+    const BlendDrawerTriple& t = BlendDrawerTable[index < BLEND_TRIPLES ? index : BLEND_PLAIN];
+    tile_drawer_set.whole = t.whole;
+    tile_drawer_set.clipped = t.clipped;
+    tile_drawer_set.large_pixel = t.large_pixel;
+}
 
 // Whether the whole-tile and clipped slots hold the drawers of a triple, so a
 // walker may draw with that pair inlined.
