@@ -70,6 +70,8 @@ void render_bg_tiles(int background, int depth_low, int depth_high) {
     const int last = render_state.last_line;
     const LineScroll start = LineScrollTable[render_state.first_line].bg[background];
     pieces.set_depth_pair(uint8_t(depth_low), uint8_t(depth_high));
+    const int untouched = render_state.untouched_depth;
+    pieces.set_depths_pass(untouched && depth_low >= untouched && depth_high >= untouched);
     auto prepare = [&](uint32_t entry) { pieces.use_entry_depth(entry); };
 
     for (int y = render_state.first_line; y <= last;) {

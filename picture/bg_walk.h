@@ -39,6 +39,7 @@ struct SlotPieces {
         depth[0] = low;
         depth[1] = high;
     }
+    void set_depths_pass(bool) {}  // the drawers test every pixel
     void use_entry_depth(uint32_t entry) {
         const uint8_t d = depth[(entry >> 13) & 1];
         render_state.depth_test = d;

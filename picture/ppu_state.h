@@ -182,6 +182,8 @@ constexpr int OBJ_BAND_COUNT = 120;   // bands of the 240 picture lines
 // base with the same pixel index (line * PICTURE_PITCH + column), never by a
 // pointer difference between the buffers. line_output and line_depth always
 // point at one of the four bases.
+constexpr uint8_t DEPTH_ROWS_DRAWN = 0;
+
 struct RenderState {
     uint16_t* output_picture;
     uint16_t* subscreen_picture;
@@ -207,6 +209,10 @@ struct RenderState {
     int32_t first_line;     // picture lines of the flush in progress, inclusive
     int32_t last_line;
     const ClipRecord* layer_clip;  // clip spans of the layer being drawn
+    // Derived, per screen pass: while no layer of the pass has drawn into the
+    // flush's rows of line_depth, their highest depth byte + 1, else 0 (the
+    // safe value); a background drawn at or above it needs no depth test.
+    uint8_t untouched_depth;
 
     // Layer and colour registers, each with its copy latched per flush.
     uint8_t latched_main_layers;

@@ -223,14 +223,19 @@ void render_one_screen(uint16_t* buffer, int screen, int plain_only, int depth_b
     layers &= uint8_t(~ignored_layers());
     const bool maths = screen == 0 && !plain_only;
     const int mode = ppu.bg_mode & 7;
+    // The callers fill the rows first: the main depth with 0, the sub-screen
+    // depth with 1 (0 outside its colour window).
+    render_state.untouched_depth = uint8_t(screen == 0 ? 1 : 2);
 
     auto draw_sprites = [&]() {
         if (!(layers & 0x10)) return;
         install_layer_drawers(maths, LAYER_OBJ);
         render_obj_layer(maths ? 1 : 0, depth_base);
+        render_state.untouched_depth = DEPTH_ROWS_DRAWN;
     };
 
     if (mode == 7) {
+        render_state.untouched_depth = DEPTH_ROWS_DRAWN;
         const bool sprites_above = depth_base == 0 && game_quirks.mode7_sprites_above;
         if (!sprites_above) draw_sprites();
         const bool extbg = (layers & 2) && (memory.io_registers[0x2133] & 0x40);
@@ -245,7 +250,9 @@ void render_one_screen(uint16_t* buffer, int screen, int plain_only, int depth_b
         const BgDepthPair d = bg_depth_pair(mode, bg, ppu.bg3_priority != 0);
         install_layer_drawers(maths, bg);
         draw_bg_layer(mode, bg, depth_base + d.low, depth_base + d.high);
+        render_state.untouched_depth = DEPTH_ROWS_DRAWN;
     }
+    render_state.untouched_depth = DEPTH_ROWS_DRAWN;
 }
 
 void render_lines_plain() {

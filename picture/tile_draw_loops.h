@@ -265,6 +265,10 @@ struct InlinePieces {
         below[0] = low * 0x01010101u;
         below[1] = high * 0x01010101u;
     }
+    // Set when every depth byte the walk meets is known to pass (rows that
+    // no layer has drawn into yet, all below both depths).
+    bool depths_pass = false;
+    void set_depths_pass(bool pass) { depths_pass = pass; }
     TILE_INLINE void use_entry_depth(uint32_t entry) {
         const uint32_t priority = (entry >> 13) & 1;
         w.test = w.write = depth[priority];
@@ -280,9 +284,12 @@ struct InlinePieces {
         if (lines == 1 && w.test <= 0x80) {
             // One row: the depth test comes first, so a piece hidden under
             // nearer pixels costs no fetch.
-            uint32_t pass_left, pass_right;
-            row_passes(w, offset, pass_left, pass_right);
-            if (!(pass_left | pass_right) || !fetch(entry, slot)) return;
+            uint32_t pass_left = 0x80808080u, pass_right = 0x80808080u;
+            if (!depths_pass) {
+                row_passes(w, offset, pass_left, pass_right);
+                if (!(pass_left | pass_right)) return;
+            }
+            if (!fetch(entry, slot)) return;
             const uint8_t* src = slot + (((entry & 0x8000) ? 7 - (row >> 3) : row >> 3) & 7) * 8;
             const uint32_t left = load_four(src), right = load_four(src + 4);
             if (!(left | right)) return;
