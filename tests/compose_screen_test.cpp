@@ -82,21 +82,44 @@ TEST(ComposeDepths, PairsPerMode) {
     }
 }
 
+// Both renderers, and flushes of one line (whose first layer of a screen pass
+// draws without depth tests) as well as of a tile row.
 TEST_F(Compose, ModeOneLayerOrderThroughTheDepthBuffer) {
-    write(0x212C, 0x17);  // BG1, BG2, BG3, sprites
-    flush();
-    EXPECT_EQ(pixel(0, 0), BG1_COLOUR) << "BG1 low above BG2 low and BG3";
-    write(0x212C, 0x16);
-    flush();
-    EXPECT_EQ(pixel(0, 0), BG2_COLOUR);
-    // A sprite of priority 1 (depth 8) is above BG1 low (10)? No: BG1 low covers it.
-    sprite(0, 0, 1);
-    write(0x212C, 0x11);
-    flush();
-    EXPECT_EQ(pixel(0, 0), BG1_COLOUR);
-    sprite(0, 0, 2);
-    flush();
-    EXPECT_EQ(pixel(0, 0), OBJ_COLOUR) << "priority 2 (12) is above BG1 low (10)";
+    for (int transparencies : {0, 1})
+        for (int lines : {1, 8}) {
+            SCOPED_TRACE(transparencies * 10 + lines);
+            settings.transparencies = uint8_t(transparencies);
+            sprite(0, 240, 0);
+            write(0x212C, 0x17);  // BG1, BG2, BG3, sprites
+            flush(lines);
+            EXPECT_EQ(pixel(0, 0), BG1_COLOUR) << "BG1 low above BG2 low and BG3";
+            write(0x212C, 0x16);
+            flush(lines);
+            EXPECT_EQ(pixel(0, 0), BG2_COLOUR);
+            // A sprite of priority 1 (depth 8) is above BG1 low (10)? No: BG1 low covers it.
+            sprite(0, 0, 1);
+            write(0x212C, 0x11);
+            flush(lines);
+            EXPECT_EQ(pixel(0, 0), BG1_COLOUR);
+            sprite(0, 0, 2);
+            flush(lines);
+            EXPECT_EQ(pixel(0, 0), OBJ_COLOUR) << "priority 2 (12) is above BG1 low (10)";
+        }
+}
+
+// The sub-screen's layers keep their order too: BG1 is averaged with BG2,
+// the nearer of the two sub-screen layers.
+TEST_F(Compose, SubScreenLayerOrderUnderColourMaths) {
+    settings.transparencies = 1;
+    write(0x212C, 0x01);
+    write(0x212D, 0x06);  // BG2 and BG3 on the sub-screen
+    write(0x2130, 0x02);
+    write(0x2131, 0x41);  // add half on BG1
+    for (int lines : {1, 8}) {
+        SCOPED_TRACE(lines);
+        flush(lines);
+        EXPECT_EQ(pixel(0, 0), uint16_t(((BG1_COLOUR & 0xE79F) + (BG2_COLOUR & 0xE79F)) >> 1));
+    }
 }
 
 TEST_F(Compose, HighPriorityBg3CoversPriorityThreeSpritesWithBg3Priority) {
