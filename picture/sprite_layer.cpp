@@ -116,9 +116,13 @@ void draw_sprite(Sprite& sprite, const ListedSprite s, int first, int last, cons
         const uint32_t row_tile = s.first_row_tile + uint32_t((line >> 3) * s.row_tile_step);
         sprite.set_tile_base(ppu.obj_name_base + ((row_tile & 0x100) ? ppu.obj_name_select : 0));
         auto entry_at = [=](int unit) { return (row_tile + uint32_t(unit * step)) & 0xFFFF; };
-        for (int k = 0; k < spans; ++k)
-            draw_sprite_span(sprite.pieces, entry_at, x, x_end, left[k], right[k], y * PICTURE_PITCH, (line & 7) * 8,
+        if (spans == 1)  // the usual case: one span, or none clipped
+            draw_sprite_span(sprite.pieces, entry_at, x, x_end, left[0], right[0], y * PICTURE_PITCH, (line & 7) * 8,
                              lines);
+        else
+            for (int k = 0; k < spans; ++k)
+                draw_sprite_span(sprite.pieces, entry_at, x, x_end, left[k], right[k], y * PICTURE_PITCH,
+                                 (line & 7) * 8, lines);
         if (ONE_LINE) break;
         y += lines;
     }
