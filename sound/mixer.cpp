@@ -216,7 +216,9 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     // A voice that feeds the echo adds into the echo input only; the output
     // stage adds that to the dry mix.
     int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
-    const int16_t* const block = voice.block;
+    // The block index is kept less 16, so that the step's add also tells
+    // whether it stays within the block (the result is then negative).
+    const int16_t* const block_end = voice.block + 16;
     const uint32_t base_step = voice.step;
     // The 16-bit position fraction sits in the top half of high, so that the
     // carry out of a step's fraction is the whole sample it adds.
@@ -226,9 +228,12 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     uint32_t counter = voice.envelope_counter;
     uint32_t envelope_step = voice.envelope_step;
     uint32_t inverse = tick_inverse(envelope_step);
-    uint32_t index = voice.block_index;
+    intptr_t index = static_cast<intptr_t>(voice.block_index) - 16;
     int32_t sample = voice.current_sample;
-    int32_t next = voice.next_sample;
+    // A slow plain voice keeps no copy of the next sample: it is the block's
+    // sample at the index (the mix set-up checks that this holds on entry).
+    constexpr bool Lean = Plain && !Fast;
+    int32_t next = Lean ? 0 : voice.next_sample;
     int32_t scaled_left = voice.scaled_left;
     int32_t scaled_right = voice.scaled_right;
     int32_t left = sample * scaled_left / 128;
@@ -237,14 +242,17 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     auto store = [&] {
         voice.envelope_counter = counter;
         voice.position_fraction = high >> 16;
-        voice.block_index = index;
+        voice.block_index = static_cast<uint32_t>(index) + 16;
         voice.current_sample = static_cast<int16_t>(sample);
-        voice.next_sample = static_cast<int16_t>(next);
+        if (!Lean)
+            voice.next_sample = static_cast<int16_t>(next);
+        else if (index < 0)
+            voice.next_sample = block_end[index];
     };
     auto reload = [&] {
-        index = voice.block_index;
+        index = static_cast<intptr_t>(voice.block_index) - 16;
         sample = voice.current_sample;
-        next = voice.next_sample;
+        if (!Lean) next = voice.next_sample;
         scaled_left = voice.scaled_left;
         scaled_right = voice.scaled_right;
         left = sample * scaled_left / 128;
@@ -265,21 +273,21 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
         // Whole samples onward: the carry alone for a slow plain voice.
         const uint32_t n = Plain && !Fast ? carry : step_whole + carry;
         if (Plain && Fast ? true : n != 0) {
-            const uint32_t to = index + n;
-            if (to <= 15 && !noise) {
+            const intptr_t to = index + static_cast<intptr_t>(n);
+            if (to < 0 && !noise) {
                 // Within the block: the common step, without the call.
+                sample = Lean ? block_end[index] : next;
                 index = to;
-                sample = next;
-                next = block[index];
+                if (!Lean) next = block_end[index];
                 left = sample * scaled_left / 128;
                 right = Centred ? left : sample * scaled_right / 128;
-            } else if (to - 16 <= 15 && !voice.block_end && !noise) {
+            } else if (static_cast<uintptr_t>(to) <= 15 && !voice.block_end && !noise) {
                 // Into the next block of the sample, which is not an end
                 // block: no loop, no ENDX, only the block's decoding.
+                sample = Lean ? block_end[index] : next;
                 index = to - 16;
-                sample = next;
                 sound_decode_voice_block(voice);
-                next = block[index];
+                if (!Lean) next = block_end[index];
                 left = sample * scaled_left / 128;
                 right = Centred ? left : sample * scaled_right / 128;
             } else {
@@ -348,7 +356,13 @@ void mix_chunk(int16_t* out, int values) {
         const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
         // The envelope scales both volumes alike, so equal ones stay equal.
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
+        // A slow plain voice's loop takes the next sample from the block.
         const bool fast = voice.step > 0xFFFF;
+        if (plain && !fast && voice.block_index <= 15 && voice.block[voice.block_index] != voice.next_sample) {
+            stereo ? mix_voice<true, false, false, false>(v, pairs, modulation_bits)
+                   : mix_voice<false, false, false, false>(v, pairs, modulation_bits);
+            continue;
+        }
         if (stereo) {
             if (plain && centred)
                 fast ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
