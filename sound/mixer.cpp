@@ -229,34 +229,41 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     uint32_t envelope_step = voice.envelope_step;
     uint32_t inverse = tick_inverse(envelope_step);
     intptr_t index = static_cast<intptr_t>(voice.block_index) - 16;
-    int32_t sample = voice.current_sample;
-    // A slow plain voice keeps no copy of the next sample: it is the block's
-    // sample at the index (the mix set-up checks that this holds on entry).
+    // A slow plain voice keeps neither the current nor the next sample in
+    // the loop: they are the block's samples before and at the index (the
+    // mix set-up checks that this holds on entry), and at index 0, right
+    // after a new block, the record holds the current one.
     constexpr bool Lean = Plain && !Fast;
+    int32_t sample = Lean ? 0 : voice.current_sample;
     int32_t next = Lean ? 0 : voice.next_sample;
     int32_t scaled_left = voice.scaled_left;
     int32_t scaled_right = voice.scaled_right;
-    int32_t left = sample * scaled_left / 128;
-    int32_t right = Centred ? left : sample * scaled_right / 128;
+    int32_t left = (Lean ? voice.current_sample : sample) * scaled_left / 128;
+    int32_t right = Centred ? left : (Lean ? voice.current_sample : sample) * scaled_right / 128;
     // Hands the locals back to the record before an out-of-line event.
     auto store = [&] {
         voice.envelope_counter = counter;
         voice.position_fraction = high >> 16;
         voice.block_index = static_cast<uint32_t>(index) + 16;
-        voice.current_sample = static_cast<int16_t>(sample);
-        if (!Lean)
+        if (!Lean) {
+            voice.current_sample = static_cast<int16_t>(sample);
             voice.next_sample = static_cast<int16_t>(next);
-        else if (index < 0)
+        } else if (index < 0) {
+            if (index > -16) voice.current_sample = block_end[index - 1];
             voice.next_sample = block_end[index];
+        }
     };
     auto reload = [&] {
         index = static_cast<intptr_t>(voice.block_index) - 16;
-        sample = voice.current_sample;
-        if (!Lean) next = voice.next_sample;
+        if (!Lean) {
+            sample = voice.current_sample;
+            next = voice.next_sample;
+        }
         scaled_left = voice.scaled_left;
         scaled_right = voice.scaled_right;
-        left = sample * scaled_left / 128;
-        right = Centred ? left : sample * scaled_right / 128;
+        const int32_t now = Lean ? voice.current_sample : sample;
+        left = now * scaled_left / 128;
+        right = Centred ? left : now * scaled_right / 128;
     };
     // The position step and the contribution of sample j; false when the
     // voice fell silent.
@@ -276,20 +283,25 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
             const intptr_t to = index + static_cast<intptr_t>(n);
             if (to < 0 && !noise) {
                 // Within the block: the common step, without the call.
-                sample = Lean ? block_end[index] : next;
+                const int32_t now = Lean ? block_end[index] : next;
+                if (!Lean) sample = now;
                 index = to;
                 if (!Lean) next = block_end[index];
-                left = sample * scaled_left / 128;
-                right = Centred ? left : sample * scaled_right / 128;
+                left = now * scaled_left / 128;
+                right = Centred ? left : now * scaled_right / 128;
             } else if (static_cast<uintptr_t>(to) <= 15 && !voice.block_end && !noise) {
                 // Into the next block of the sample, which is not an end
                 // block: no loop, no ENDX, only the block's decoding.
-                sample = Lean ? block_end[index] : next;
+                const int32_t now = Lean ? block_end[index] : next;
+                if (Lean)
+                    voice.current_sample = static_cast<int16_t>(now);
+                else
+                    sample = now;
                 index = to - 16;
                 sound_decode_voice_block(voice);
                 if (!Lean) next = block_end[index];
-                left = sample * scaled_left / 128;
-                right = Centred ? left : sample * scaled_right / 128;
+                left = now * scaled_left / 128;
+                right = Centred ? left : now * scaled_right / 128;
             } else {
                 store();
                 if (!advance_position(v, voice, n)) return false;
@@ -358,7 +370,9 @@ void mix_chunk(int16_t* out, int values) {
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
         // A slow plain voice's loop takes the next sample from the block.
         const bool fast = voice.step > 0xFFFF;
-        if (plain && !fast && voice.block_index <= 15 && voice.block[voice.block_index] != voice.next_sample) {
+        const uint32_t at = voice.block_index;
+        if (plain && !fast && at <= 15 &&
+            (voice.block[at] != voice.next_sample || (at > 0 && voice.block[at - 1] != voice.current_sample))) {
             stereo ? mix_voice<true, false, false, false>(v, pairs, modulation_bits)
                    : mix_voice<false, false, false, false>(v, pairs, modulation_bits);
             continue;
