@@ -229,39 +229,40 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     uint32_t envelope_step = voice.envelope_step;
     uint32_t inverse = tick_inverse(envelope_step);
     intptr_t index = static_cast<intptr_t>(voice.block_index) - 16;
-    // A slow plain voice keeps neither the current nor the next sample in
-    // the loop: they are the block's samples before and at the index (the
-    // mix set-up checks that this holds on entry), and at index 0, right
-    // after a new block, the record holds the current one.
-    constexpr bool Lean = Plain && !Fast;
-    int32_t sample = Lean ? 0 : voice.current_sample;
-    int32_t next = Lean ? 0 : voice.next_sample;
+    // A plain voice keeps no copy of the next sample in the loop, and a slow
+    // one none of the current sample either: they are the block's samples
+    // at and (slow) before the index; the mix set-up checks that this holds
+    // on entry. At index 0, right after a new block, the record holds the
+    // current one.
+    constexpr bool NextFromBlock = Plain;
+    constexpr bool CurrentFromBlock = Plain && !Fast;
+    int32_t sample = CurrentFromBlock ? 0 : voice.current_sample;
+    int32_t next = NextFromBlock ? 0 : voice.next_sample;
     int32_t scaled_left = voice.scaled_left;
     int32_t scaled_right = voice.scaled_right;
-    int32_t left = (Lean ? voice.current_sample : sample) * scaled_left / 128;
-    int32_t right = Centred ? left : (Lean ? voice.current_sample : sample) * scaled_right / 128;
+    int32_t left = (CurrentFromBlock ? voice.current_sample : sample) * scaled_left / 128;
+    int32_t right = Centred ? left : (CurrentFromBlock ? voice.current_sample : sample) * scaled_right / 128;
     // Hands the locals back to the record before an out-of-line event.
     auto store = [&] {
         voice.envelope_counter = counter;
         voice.position_fraction = high >> 16;
         voice.block_index = static_cast<uint32_t>(index) + 16;
-        if (!Lean) {
+        if (!CurrentFromBlock)
             voice.current_sample = static_cast<int16_t>(sample);
+        else if (index < 0 && index > -16)
+            voice.current_sample = block_end[index - 1];
+        if (!NextFromBlock)
             voice.next_sample = static_cast<int16_t>(next);
-        } else if (index < 0) {
-            if (index > -16) voice.current_sample = block_end[index - 1];
+        else if (index < 0)
             voice.next_sample = block_end[index];
-        }
     };
     auto reload = [&] {
         index = static_cast<intptr_t>(voice.block_index) - 16;
-        if (!Lean) {
-            sample = voice.current_sample;
-            next = voice.next_sample;
-        }
+        if (!CurrentFromBlock) sample = voice.current_sample;
+        if (!NextFromBlock) next = voice.next_sample;
         scaled_left = voice.scaled_left;
         scaled_right = voice.scaled_right;
-        const int32_t now = Lean ? voice.current_sample : sample;
+        const int32_t now = CurrentFromBlock ? voice.current_sample : sample;
         left = now * scaled_left / 128;
         right = Centred ? left : now * scaled_right / 128;
     };
@@ -283,23 +284,23 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
             const intptr_t to = index + static_cast<intptr_t>(n);
             if (to < 0 && !noise) {
                 // Within the block: the common step, without the call.
-                const int32_t now = Lean ? block_end[index] : next;
-                if (!Lean) sample = now;
+                const int32_t now = NextFromBlock ? block_end[index] : next;
+                if (!CurrentFromBlock) sample = now;
                 index = to;
-                if (!Lean) next = block_end[index];
+                if (!NextFromBlock) next = block_end[index];
                 left = now * scaled_left / 128;
                 right = Centred ? left : now * scaled_right / 128;
             } else if (static_cast<uintptr_t>(to) <= 15 && !voice.block_end && !noise) {
                 // Into the next block of the sample, which is not an end
                 // block: no loop, no ENDX, only the block's decoding.
-                const int32_t now = Lean ? block_end[index] : next;
-                if (Lean)
+                const int32_t now = NextFromBlock ? block_end[index] : next;
+                if (CurrentFromBlock)
                     voice.current_sample = static_cast<int16_t>(now);
                 else
                     sample = now;
                 index = to - 16;
                 sound_decode_voice_block(voice);
-                if (!Lean) next = block_end[index];
+                if (!NextFromBlock) next = block_end[index];
                 left = now * scaled_left / 128;
                 right = Centred ? left : now * scaled_right / 128;
             } else {
@@ -368,11 +369,13 @@ void mix_chunk(int16_t* out, int values) {
         const bool plain = !((modulation_bits >> v) & 3) && !voice.noise;
         // The envelope scales both volumes alike, so equal ones stay equal.
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
-        // A slow plain voice's loop takes the next sample from the block.
+        // A plain voice's loop takes the next sample (and a slow one's the
+        // current one) from the block.
         const bool fast = voice.step > 0xFFFF;
         const uint32_t at = voice.block_index;
-        if (plain && !fast && at <= 15 &&
-            (voice.block[at] != voice.next_sample || (at > 0 && voice.block[at - 1] != voice.current_sample))) {
+        if (plain && at <= 15 &&
+            (voice.block[at] != voice.next_sample ||
+             (!fast && at > 0 && voice.block[at - 1] != voice.current_sample))) {
             stereo ? mix_voice<true, false, false, false>(v, pairs, modulation_bits)
                    : mix_voice<false, false, false, false>(v, pairs, modulation_bits);
             continue;

@@ -125,14 +125,19 @@ TEST(Mixer, HalfStepRepeatsEachSampleTwice) {
 // loaded state may give) still plays the record's samples first.
 struct RecordSampleCase {
     const char* name;
+    uint32_t step;
     int16_t current;  // 0: left as decoded
     int16_t next;
+    int16_t current_after_one;  // the record's current sample after one value
     int32_t expected[4];
 };
 
-constexpr int32_t RAMP_1 = 256;
-constexpr int32_t RAMP_2 = 512;
-constexpr int32_t RAMP_3 = 768;
+constexpr int16_t RAMP_1 = 256;
+constexpr int16_t RAMP_2 = 512;
+constexpr int16_t RAMP_3 = 768;
+constexpr int16_t RAMP_4 = 1024;
+constexpr int16_t RAMP_5 = 1280;
+constexpr int16_t RAMP_6 = 1536;
 
 class RecordSamples : public ::testing::TestWithParam<RecordSampleCase> {};
 
@@ -141,23 +146,25 @@ TEST_P(RecordSamples, PlayBeforeTheBlock) {
     sound_fixture_reset(32000, false);
     play({ramp_block(0x83)}, 0x1000);
     SoundVoice& voice = sound_state.voices[0];
-    voice.step = 0x8000;
-    mix(2);  // block[0] twice: then at index 2 with no fraction, block[1] current
-    ASSERT_EQ(voice.block_index, 2u);
+    voice.step = c.step;
+    // Half steps: block[0] twice, then at index 2 with no fraction and
+    // block[1] current. Whole steps: at index 3 with block[2] current.
+    mix(2);
+    ASSERT_EQ(voice.block_index, c.step < 0x10000 ? 2u : 3u);
     if (c.current) voice.current_sample = c.current;
     if (c.next) voice.next_sample = c.next;
-    // The first value is taken before the position steps: the record keeps
-    // its current sample.
     std::vector<int16_t> out = mix(1);
-    EXPECT_EQ(voice.current_sample, c.current ? c.current : RAMP_1);
+    EXPECT_EQ(voice.current_sample, c.current_after_one);
     for (int16_t v : mix(3)) out.push_back(v);
     for (int j = 0; j < 4; ++j) EXPECT_EQ(out[j], full_volume(c.expected[j])) << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RecordSamples,
-                         ::testing::Values(RecordSampleCase{"Current", 1000, 0, {1000, RAMP_2, RAMP_2, RAMP_3}},
-                                           RecordSampleCase{"Next", 0, -2000, {RAMP_1, -2000, -2000, RAMP_3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, RecordSamples,
+    ::testing::Values(RecordSampleCase{"HalfStepCurrent", 0x8000, 1000, 0, 1000, {1000, RAMP_2, RAMP_2, RAMP_3}},
+                      RecordSampleCase{"HalfStepNext", 0x8000, 0, -2000, RAMP_1, {RAMP_1, -2000, -2000, RAMP_3}},
+                      RecordSampleCase{"WholeStepNext", 0x10000, 0, -2000, -2000, {-2000, RAMP_4, RAMP_5, RAMP_6}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Steps of 16 samples and more start inside the first block.
 TEST(Mixer, LargeStepStartsAtTheLastSampleOfTheFirstBlock) {
