@@ -48,10 +48,10 @@ void fir_filter(const int32_t* x, int32_t* f, int j0, int j1) {
 // Eight voices stay far inside 2^24, so a master volume product fits 32 bits.
 inline int32_t dry(int i, bool echo_on) { return echo_on ? mix_buffer[i] + echo_input[i] : mix_buffer[i]; }
 
-// The dry mix with echo on; DryVoices false when only voices feeding the
-// echo sound (mix_buffer was then not cleared).
+// The dry mix with echo on, from value i's echo input; DryVoices false when
+// only voices feeding the echo sound (mix_buffer was then not cleared).
 template <bool DryVoices>
-inline int32_t echo_dry(int i) { return DryVoices ? mix_buffer[i] + echo_input[i] : echo_input[i]; }
+inline int32_t echo_dry(int i, int32_t input) { return DryVoices ? mix_buffer[i] + input : input; }
 
 void dry_output(int16_t* out, int pairs, bool stereo) {
     const int32_t left = sound_state.master_volume_left;
@@ -115,10 +115,16 @@ void echo_samples(int16_t* out, const int32_t* echo, int j0, int j1, EchoPiece& 
             const int32_t f = echo[j];
             const Wide fb = feedback * f / 128;
             const int i = static_cast<int>(STRIDE) * j;
-            to[0] = wrap32(echo_input[i] + fb);
-            if (Stereo) to[1] = wrap32(echo_input[i + 1] + fb);
-            out[i] = clip((master_left * echo_dry<DryVoices>(i) + echo_left * f) / 128);
-            if (Stereo) out[i + 1] = clip((master_right * echo_dry<DryVoices>(i + 1) + echo_right * f) / 128);
+            // Each channel's echo input read once, for the delay line and
+            // the dry mix.
+            const int32_t in0 = echo_input[i];
+            to[0] = wrap32(in0 + fb);
+            out[i] = clip((master_left * echo_dry<DryVoices>(i, in0) + echo_left * f) / 128);
+            if (Stereo) {
+                const int32_t in1 = echo_input[i + 1];
+                to[1] = wrap32(in1 + fb);
+                out[i + 1] = clip((master_right * echo_dry<DryVoices>(i + 1, in1) + echo_right * f) / 128);
+            }
         }
     }
     p.pos = pos;
