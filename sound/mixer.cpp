@@ -19,6 +19,11 @@ uint32_t fir_history_index;
 
 namespace {
 
+// Stereo voices with equal volumes add one value a pair here, dry or feeding
+// the echo; the fold puts it into both channels.
+int32_t centred_mix[MIX_BUFFER_VALUES / 2];
+int32_t centred_echo_input[MIX_BUFFER_VALUES / 2];
+
 constexpr int32_t ATTACK_TOP = 125;
 constexpr int32_t BENT_KNEE = 94;
 constexpr int32_t HALF_LEVEL = 0x7F0000;  // about half a level in the 8.24 envelope
@@ -206,7 +211,9 @@ inline uint32_t tick_inverse(uint32_t envelope_step) { return envelope_step ? 0x
 // The frame goes in runs between envelope ticks: inside a run the envelope
 // counter only grows, so it is added once per run and only the sample that
 // may tick tests it. A Centred voice has equal left and right volumes, so its
-// two products are one.
+// two products are one, and in stereo it adds that one value a pair into the
+// centred buffer of its destination, which goes into both channels once all
+// voices are mixed.
 template <bool Stereo, bool Plain, bool Centred, bool Fast>
 void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     SoundVoice& voice = sound_state.voices[v];
@@ -215,7 +222,9 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     const bool noise = !Plain && voice.noise != 0;
     // A voice that feeds the echo adds into the echo input only; the output
     // stage adds that to the dry mix.
-    int32_t* const out = voice.echo_target ? voice.echo_target : mix_buffer;
+    int32_t* const out = Stereo && Centred ? (voice.echo_target ? centred_echo_input : centred_mix)
+                         : voice.echo_target ? voice.echo_target
+                                             : mix_buffer;
     // The block index is kept less 16, so that the step's add also tells
     // whether it stays within the block (the result is then negative).
     const int16_t* const block_end = voice.block + 16;
@@ -310,7 +319,9 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
             }
         }
         if (modulates) pitch_mod_buffer[j] = sample * voice.envelope_level;
-        if (Stereo) {
+        if (Stereo && Centred) {
+            out[j] += left;
+        } else if (Stereo) {
             out[2 * j] += left;
             out[2 * j + 1] += right;
         } else {
@@ -348,20 +359,35 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     store();
 }
 
+// How a sounding voice is mixed this piece.
+enum VoiceMix : uint8_t { MIX_GENERAL, MIX_PLAIN, MIX_CENTRED };
+
+// Pairs of the centred buffer c into both channels of the stereo buffer to:
+// added to what the other voices left there, or stored when none wrote it.
+void fold_centred(int32_t* to, const int32_t* c, int pairs, bool add) {
+    if (add) {
+        for (int j = 0; j < pairs; ++j) {
+            to[2 * j] += c[j];
+            to[2 * j + 1] += c[j];
+        }
+    } else {
+        for (int j = 0; j < pairs; ++j) to[2 * j] = to[2 * j + 1] = c[j];
+    }
+}
+
 // At most one work buffer of values.
 void mix_chunk(int16_t* out, int values) {
     const bool stereo = sound_settings.stereo != 0;
     const int pairs = stereo ? values / 2 : values;
     const int used = stereo ? pairs * 2 : pairs;
-    // With echo running, voices that feed it add into echo_input only, and
-    // mix_buffer is cleared and read only when some other voice sounds.
-    bool dry_voices = !sound_state.echo_on || sound_state.echo_length == 0;
-    for (const SoundVoice& voice : sound_state.voices)
-        if (voice.state != ENV_SILENT && !voice.echo_target) dry_voices = true;
-    if (dry_voices) std::memset(mix_buffer, 0, sizeof(int32_t) * static_cast<size_t>(used));
-    if (sound_state.echo_on) std::memset(echo_input, 0, sizeof(int32_t) * static_cast<size_t>(used));
     // Noise voices are never pitch-modulated.
     const uint32_t modulation_bits = sound_state.pitch_mod_bits & ~static_cast<uint32_t>(apu.dsp_registers[DSP_NON]);
+    // Each sounding voice's way of mixing, and which buffers it writes: a
+    // voice that feeds the echo adds into echo_input (or its centred buffer)
+    // only, and the output stage adds that to the dry mix.
+    VoiceMix mix[8];
+    bool stereo_writes[2] = {false, false};  // [feeds the echo]
+    bool centred_writes[2] = {false, false};
     for (int v = 0; v < 8; ++v) {
         SoundVoice& voice = sound_state.voices[v];
         if (voice.state == ENV_SILENT) continue;
@@ -370,33 +396,51 @@ void mix_chunk(int16_t* out, int values) {
         // The envelope scales both volumes alike, so equal ones stay equal.
         const bool centred = voice.volume_left == voice.volume_right && voice.scaled_left == voice.scaled_right;
         // A plain voice's loop takes the next sample (and a slow one's the
-        // current one) from the block.
+        // current one) from the block; a record that disagrees with its block
+        // takes the general loop.
         const bool fast = voice.step > 0xFFFF;
         const uint32_t at = voice.block_index;
         if (plain && at <= 15 &&
             (voice.block[at] != voice.next_sample ||
-             (!fast && at > 0 && voice.block[at - 1] != voice.current_sample))) {
-            stereo ? mix_voice<true, false, false, false>(v, pairs, modulation_bits)
-                   : mix_voice<false, false, false, false>(v, pairs, modulation_bits);
-            continue;
-        }
+             (!fast && at > 0 && voice.block[at - 1] != voice.current_sample)))
+            mix[v] = MIX_GENERAL;
+        else
+            mix[v] = !plain ? MIX_GENERAL : centred && stereo ? MIX_CENTRED : MIX_PLAIN;
+        (mix[v] == MIX_CENTRED ? centred_writes : stereo_writes)[voice.echo_target != nullptr] = true;
+    }
+    // mix_buffer is cleared and read only when some voice without echo
+    // sounds, or while echo is off or its length 0.
+    const bool dry_voices = !sound_state.echo_on || sound_state.echo_length == 0 || stereo_writes[0] || centred_writes[0];
+    // A buffer that only centred voices write is stored by the fold, not cleared.
+    const size_t stereo_bytes = sizeof(int32_t) * static_cast<size_t>(used);
+    const size_t centred_bytes = sizeof(int32_t) * static_cast<size_t>(pairs);
+    if (dry_voices && (stereo_writes[0] || !centred_writes[0])) std::memset(mix_buffer, 0, stereo_bytes);
+    if (sound_state.echo_on && (stereo_writes[1] || !centred_writes[1])) std::memset(echo_input, 0, stereo_bytes);
+    if (centred_writes[0]) std::memset(centred_mix, 0, centred_bytes);
+    if (centred_writes[1]) std::memset(centred_echo_input, 0, centred_bytes);
+    for (int v = 0; v < 8; ++v) {
+        SoundVoice& voice = sound_state.voices[v];
+        if (voice.state == ENV_SILENT) continue;
+        const bool fast = voice.step > 0xFFFF;
         if (stereo) {
-            if (plain && centred)
+            if (mix[v] == MIX_CENTRED)
                 fast ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
                      : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
-            else if (plain)
+            else if (mix[v] == MIX_PLAIN)
                 fast ? mix_voice<true, true, false, true>(v, pairs, modulation_bits)
                      : mix_voice<true, true, false, false>(v, pairs, modulation_bits);
             else
                 mix_voice<true, false, false, false>(v, pairs, modulation_bits);
         } else {
-            if (plain)
+            if (mix[v] == MIX_PLAIN)
                 fast ? mix_voice<false, true, false, true>(v, pairs, modulation_bits)
                      : mix_voice<false, true, false, false>(v, pairs, modulation_bits);
             else
                 mix_voice<false, false, false, false>(v, pairs, modulation_bits);
         }
     }
+    if (centred_writes[0]) fold_centred(mix_buffer, centred_mix, pairs, stereo_writes[0]);
+    if (centred_writes[1]) fold_centred(echo_input, centred_echo_input, pairs, stereo_writes[1]);
     sound_output_stage(out, pairs, dry_voices);
     if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value
 }

@@ -1,5 +1,6 @@
-// The frame mix: exact output values, clipping, one-shot and looping
-// samples, position steps, noise, pitch modulation, muting and long requests.
+// The frame mix: exact output values, clipping, centred and panned voices,
+// one-shot and looping samples, position steps, noise, pitch modulation,
+// muting and long requests.
 #include "sound/dsp_register_map.h"
 #include "sound/sound_unit.h"
 #include "sound/sound_voice.h"
@@ -54,6 +55,75 @@ INSTANTIATE_TEST_SUITE_P(Values, ConstantSample,
                                            ConstantCase{"ClipsHigh", true, 4, 0x0F, 32767},
                                            ConstantCase{"ClipsLow", false, -4, 0x0F, -32768}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Voices with equal volumes and panned ones, dry and feeding the echo (heard
+// through the dry mix: echo volumes and feedback 0), at slow and fast steps
+// on a constant sample 16384. Each channel is the exact sum of the voices'
+// products, whatever the work buffers held before.
+struct VoiceMixSetUp {
+    int8_t left, right;
+    bool echo;
+};
+
+struct VoiceMixCase {
+    const char* name;
+    std::vector<VoiceMixSetUp> voices;
+    uint8_t edl;
+};
+
+class CentredAndPanned : public ::testing::TestWithParam<VoiceMixCase> {};
+
+TEST_P(CentredAndPanned, EveryValueIsTheSumOfTheVoices) {
+    const VoiceMixCase& c = GetParam();
+    sound_fixture_reset(32000, true);
+    write_brr(0x1000, {constant_block(0xC3, 4)});
+    write_directory(2, 0, 0x1000, 0x1000);
+    int32_t sum[2] = {0, 0};
+    uint8_t keys = 0, eon = 0;
+    for (size_t v = 0; v < c.voices.size(); ++v) {
+        const VoiceMixSetUp& voice = c.voices[v];
+        const int n = static_cast<int>(v);
+        set_up_voice(n, 0, 0x7F, 0, static_cast<uint16_t>(0x0800 + 0x0600 * n));
+        dsp_write(dsp_voice_register(n, DSP_VOLL), static_cast<uint8_t>(voice.left));
+        dsp_write(dsp_voice_register(n, DSP_VOLR), static_cast<uint8_t>(voice.right));
+        // Level 127: the scaled volume is vol x 127 / 128, toward zero.
+        sum[0] += 16384 * (voice.left * 127 / 128) / 128;
+        sum[1] += 16384 * (voice.right * 127 / 128) / 128;
+        keys |= static_cast<uint8_t>(1u << v);
+        if (voice.echo) eon |= static_cast<uint8_t>(1u << v);
+    }
+    dsp_write(DSP_FLG, 0x00);
+    dsp_write(DSP_EDL, c.edl);
+    dsp_write(DSP_EON, eon);
+    dsp_write(DSP_KON, keys);
+    for (int i = 0; i < MIX_BUFFER_VALUES; ++i) mix_buffer[i] = echo_input[i] = 0x1234 + i;
+    int16_t expected[2];
+    for (int ch = 0; ch < 2; ++ch) {
+        const int32_t out = 127 * sum[ch] / 128;
+        expected[ch] = static_cast<int16_t>(out > 32767 ? 32767 : out < -32768 ? -32768 : out);
+    }
+    // Two frames: the second shows that the first left nothing behind.
+    const std::vector<int16_t> values = mix(2 * 1066);
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], expected[i & 1]) << "value " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, CentredAndPanned,
+    ::testing::Values(VoiceMixCase{"CentredDry", {{0x7F, 0x7F, false}}, 1},
+                      VoiceMixCase{"CentredAndPannedDry", {{0x7F, 0x7F, false}, {0x40, 0x10, false}}, 1},
+                      VoiceMixCase{"CentredFeedingTheEcho", {{0x30, 0x30, true}, {0x50, 0x50, true}}, 1},
+                      VoiceMixCase{"FeedingTheEchoLength0", {{0x30, 0x30, true}, {0x10, 0x60, true}}, 0},
+                      VoiceMixCase{"CentredEchoPannedDry", {{0x30, 0x30, true}, {0x10, 0x60, false}}, 1},
+                      VoiceMixCase{"PannedEchoCentredDry", {{0x10, 0x60, true}, {0x30, 0x30, false}}, 1},
+                      VoiceMixCase{"EveryKindEchoLength0",
+                                   {{0x30, 0x30, true}, {0x10, 0x60, true}, {0x20, 0x20, false}, {0x50, 0x08, false}},
+                                   0},
+                      VoiceMixCase{"EveryKindWithEcho",
+                                   {{0x30, 0x30, true}, {0x10, 0x60, true}, {0x20, 0x20, false}, {0x50, 0x08, false}},
+                                   1},
+                      VoiceMixCase{"NegativeVolumes", {{-0x40, -0x40, false}, {0x30, -0x30, false}}, 1},
+                      VoiceMixCase{"Clipping", {{0x7F, 0x7F, false}, {0x7F, 0x7F, true}, {0x7F, -0x80, false}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mixer, OutputStageDividesTowardZeroAndClips) {
     sound_fixture_reset(32000, true);
