@@ -362,17 +362,10 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
 // How a sounding voice is mixed this piece.
 enum VoiceMix : uint8_t { MIX_GENERAL, MIX_PLAIN, MIX_CENTRED };
 
-// Pairs of the centred buffer c into both channels of the stereo buffer to:
-// added to what the other voices left there, or stored when none wrote it.
-void fold_centred(int32_t* to, const int32_t* c, int pairs, bool add) {
-    if (add) {
-        for (int j = 0; j < pairs; ++j) {
-            to[2 * j] += c[j];
-            to[2 * j + 1] += c[j];
-        }
-    } else {
-        for (int j = 0; j < pairs; ++j) to[2 * j] = to[2 * j + 1] = c[j];
-    }
+// The centred buffer c into both channels of the stereo buffer to, which
+// other voices then add to.
+void fold_centred(int32_t* to, const int32_t* c, int pairs) {
+    for (int j = 0; j < pairs; ++j) to[2 * j] = to[2 * j + 1] = c[j];
 }
 
 // At most one work buffer of values.
@@ -408,25 +401,34 @@ void mix_chunk(int16_t* out, int values) {
             mix[v] = !plain ? MIX_GENERAL : centred && stereo ? MIX_CENTRED : MIX_PLAIN;
         (mix[v] == MIX_CENTRED ? centred_writes : stereo_writes)[voice.echo_target != nullptr] = true;
     }
-    // mix_buffer is cleared and read only when some voice without echo
+    // Centred voices go first: a plain voice neither reads nor writes what
+    // another one does, so the order changes no sum. Their buffers then
+    // start the stereo ones in place of clearing them.
+    if (centred_writes[0]) std::memset(centred_mix, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
+    if (centred_writes[1]) std::memset(centred_echo_input, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
+    for (int v = 0; v < 8; ++v) {
+        if (sound_state.voices[v].state == ENV_SILENT || mix[v] != MIX_CENTRED) continue;
+        sound_state.voices[v].step > 0xFFFF ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
+                                            : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
+    }
+    // mix_buffer is written and read only when some voice without echo
     // sounds, or while echo is off or its length 0.
     const bool dry_voices = !sound_state.echo_on || sound_state.echo_length == 0 || stereo_writes[0] || centred_writes[0];
-    // A buffer that only centred voices write is stored by the fold, not cleared.
     const size_t stereo_bytes = sizeof(int32_t) * static_cast<size_t>(used);
-    const size_t centred_bytes = sizeof(int32_t) * static_cast<size_t>(pairs);
-    if (dry_voices && (stereo_writes[0] || !centred_writes[0])) std::memset(mix_buffer, 0, stereo_bytes);
-    if (sound_state.echo_on && (stereo_writes[1] || !centred_writes[1])) std::memset(echo_input, 0, stereo_bytes);
-    if (centred_writes[0]) std::memset(centred_mix, 0, centred_bytes);
-    if (centred_writes[1]) std::memset(centred_echo_input, 0, centred_bytes);
+    if (centred_writes[0])
+        fold_centred(mix_buffer, centred_mix, pairs);
+    else if (dry_voices)
+        std::memset(mix_buffer, 0, stereo_bytes);
+    if (centred_writes[1])
+        fold_centred(echo_input, centred_echo_input, pairs);
+    else if (sound_state.echo_on)
+        std::memset(echo_input, 0, stereo_bytes);
     for (int v = 0; v < 8; ++v) {
         SoundVoice& voice = sound_state.voices[v];
-        if (voice.state == ENV_SILENT) continue;
+        if (voice.state == ENV_SILENT || mix[v] == MIX_CENTRED) continue;
         const bool fast = voice.step > 0xFFFF;
         if (stereo) {
-            if (mix[v] == MIX_CENTRED)
-                fast ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
-                     : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
-            else if (mix[v] == MIX_PLAIN)
+            if (mix[v] == MIX_PLAIN)
                 fast ? mix_voice<true, true, false, true>(v, pairs, modulation_bits)
                      : mix_voice<true, true, false, false>(v, pairs, modulation_bits);
             else
@@ -439,8 +441,6 @@ void mix_chunk(int16_t* out, int values) {
                 mix_voice<false, false, false, false>(v, pairs, modulation_bits);
         }
     }
-    if (centred_writes[0]) fold_centred(mix_buffer, centred_mix, pairs, stereo_writes[0]);
-    if (centred_writes[1]) fold_centred(echo_input, centred_echo_input, pairs, stereo_writes[1]);
     sound_output_stage(out, pairs, dry_voices);
     if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value
 }
