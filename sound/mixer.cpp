@@ -359,8 +359,8 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
     store();
 }
 
-// How a sounding voice is mixed this piece.
-enum VoiceMix : uint8_t { MIX_GENERAL, MIX_PLAIN, MIX_CENTRED };
+// How a voice is mixed this piece.
+enum VoiceMix : uint8_t { MIX_SILENT, MIX_GENERAL, MIX_PLAIN, MIX_CENTRED };
 
 // The centred buffer c into both channels of the stereo buffer to, which
 // other voices then add to.
@@ -378,7 +378,7 @@ void mix_chunk(int16_t* out, int values) {
     // Each sounding voice's way of mixing, and which buffers it writes: a
     // voice that feeds the echo adds into echo_input (or its centred buffer)
     // only, and the output stage adds that to the dry mix.
-    VoiceMix mix[8];
+    VoiceMix mix[8] = {};
     bool stereo_writes[2] = {false, false};  // [feeds the echo]
     bool centred_writes[2] = {false, false};
     for (int v = 0; v < 8; ++v) {
@@ -407,7 +407,7 @@ void mix_chunk(int16_t* out, int values) {
     if (centred_writes[0]) std::memset(centred_mix, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
     if (centred_writes[1]) std::memset(centred_echo_input, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
     for (int v = 0; v < 8; ++v) {
-        if (sound_state.voices[v].state == ENV_SILENT || mix[v] != MIX_CENTRED) continue;
+        if (mix[v] != MIX_CENTRED) continue;
         sound_state.voices[v].step > 0xFFFF ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
                                             : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
     }
@@ -424,9 +424,8 @@ void mix_chunk(int16_t* out, int values) {
     else if (sound_state.echo_on)
         std::memset(echo_input, 0, stereo_bytes);
     for (int v = 0; v < 8; ++v) {
-        SoundVoice& voice = sound_state.voices[v];
-        if (voice.state == ENV_SILENT || mix[v] == MIX_CENTRED) continue;
-        const bool fast = voice.step > 0xFFFF;
+        if (mix[v] == MIX_SILENT || mix[v] == MIX_CENTRED) continue;
+        const bool fast = sound_state.voices[v].step > 0xFFFF;
         if (stereo) {
             if (mix[v] == MIX_PLAIN)
                 fast ? mix_voice<true, true, false, true>(v, pairs, modulation_bits)
