@@ -361,6 +361,17 @@ void mix_voice(int v, int pairs, uint32_t modulation_bits) {
 
 // How a voice is mixed this piece.
 enum VoiceMix : uint8_t { MIX_SILENT, MIX_GENERAL, MIX_PLAIN, MIX_CENTRED };
+using VoiceMixer = void (*)(int v, int pairs, uint32_t modulation_bits);
+
+// The voice loop for a way of mixing, the channels and a fast or slow step.
+VoiceMixer voice_mixer(VoiceMix mix, bool stereo, bool fast) {
+    if (mix == MIX_CENTRED) return fast ? mix_voice<true, true, true, true> : mix_voice<true, true, true, false>;
+    if (mix == MIX_PLAIN) {
+        if (stereo) return fast ? mix_voice<true, true, false, true> : mix_voice<true, true, false, false>;
+        return fast ? mix_voice<false, true, false, true> : mix_voice<false, true, false, false>;
+    }
+    return stereo ? mix_voice<true, false, false, false> : mix_voice<false, false, false, false>;
+}
 
 // The centred buffer c into both channels of the stereo buffer to, which
 // other voices then add to.
@@ -375,10 +386,11 @@ void mix_chunk(int16_t* out, int values) {
     const int used = stereo ? pairs * 2 : pairs;
     // Noise voices are never pitch-modulated.
     const uint32_t modulation_bits = sound_state.pitch_mod_bits & ~static_cast<uint32_t>(apu.dsp_registers[DSP_NON]);
-    // Each sounding voice's way of mixing, and which buffers it writes: a
-    // voice that feeds the echo adds into echo_input (or its centred buffer)
-    // only, and the output stage adds that to the dry mix.
+    // Each sounding voice's way of mixing and its loop, and which buffers
+    // it writes: a voice that feeds the echo adds into echo_input (or its
+    // centred buffer) only, and the output stage adds that to the dry mix.
     VoiceMix mix[8] = {};
+    VoiceMixer mixer[8] = {};
     bool stereo_writes[2] = {false, false};  // [feeds the echo]
     bool centred_writes[2] = {false, false};
     for (int v = 0; v < 8; ++v) {
@@ -399,6 +411,7 @@ void mix_chunk(int16_t* out, int values) {
             mix[v] = MIX_GENERAL;
         else
             mix[v] = !plain ? MIX_GENERAL : centred && stereo ? MIX_CENTRED : MIX_PLAIN;
+        mixer[v] = voice_mixer(mix[v], stereo, fast);
         (mix[v] == MIX_CENTRED ? centred_writes : stereo_writes)[voice.echo_target != nullptr] = true;
     }
     // Centred voices go first: a plain voice neither reads nor writes what
@@ -406,11 +419,8 @@ void mix_chunk(int16_t* out, int values) {
     // start the stereo ones in place of clearing them.
     if (centred_writes[0]) std::memset(centred_mix, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
     if (centred_writes[1]) std::memset(centred_echo_input, 0, sizeof(int32_t) * static_cast<size_t>(pairs));
-    for (int v = 0; v < 8; ++v) {
-        if (mix[v] != MIX_CENTRED) continue;
-        sound_state.voices[v].step > 0xFFFF ? mix_voice<true, true, true, true>(v, pairs, modulation_bits)
-                                            : mix_voice<true, true, true, false>(v, pairs, modulation_bits);
-    }
+    for (int v = 0; v < 8; ++v)
+        if (mix[v] == MIX_CENTRED) mixer[v](v, pairs, modulation_bits);
     // mix_buffer is written and read only when some voice without echo
     // sounds, or while echo is off or its length 0.
     const bool dry_voices = !sound_state.echo_on || sound_state.echo_length == 0 || stereo_writes[0] || centred_writes[0];
@@ -423,23 +433,8 @@ void mix_chunk(int16_t* out, int values) {
         fold_centred(echo_input, centred_echo_input, pairs);
     else if (sound_state.echo_on)
         std::memset(echo_input, 0, stereo_bytes);
-    for (int v = 0; v < 8; ++v) {
-        if (mix[v] == MIX_SILENT || mix[v] == MIX_CENTRED) continue;
-        const bool fast = sound_state.voices[v].step > 0xFFFF;
-        if (stereo) {
-            if (mix[v] == MIX_PLAIN)
-                fast ? mix_voice<true, true, false, true>(v, pairs, modulation_bits)
-                     : mix_voice<true, true, false, false>(v, pairs, modulation_bits);
-            else
-                mix_voice<true, false, false, false>(v, pairs, modulation_bits);
-        } else {
-            if (mix[v] == MIX_PLAIN)
-                fast ? mix_voice<false, true, false, true>(v, pairs, modulation_bits)
-                     : mix_voice<false, true, false, false>(v, pairs, modulation_bits);
-            else
-                mix_voice<false, false, false, false>(v, pairs, modulation_bits);
-        }
-    }
+    for (int v = 0; v < 8; ++v)
+        if (mix[v] == MIX_GENERAL || mix[v] == MIX_PLAIN) mixer[v](v, pairs, modulation_bits);
     sound_output_stage(out, pairs, dry_voices);
     if (used < values) out[used] = 0;  // an odd stereo count has no pair for its last value
 }
